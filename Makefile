@@ -1,0 +1,40 @@
+# Thin wrapper over CMake and CTest.
+#   make run    builds the release engine and starts it (reads UCI from the terminal)
+#   make test   builds and passes every test, also under ASan + UBSan
+JOBS    ?= $(shell nproc)
+RELEASE := build/release
+SANITIZED := build/sanitize
+
+.PHONY: all build run test test-release test-sanitize deps clean help
+
+all: build
+
+help:
+	@echo "make run    build the release engine and start it"
+	@echo "make test   build and run every test (release and sanitizer builds)"
+	@echo "make clean  remove build/"
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE) -j $(JOBS)
+
+run: build
+	cd $(RELEASE) && ./orbenil
+
+test-release: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWERROR=ON
+	cmake --build $(RELEASE) -j $(JOBS)
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DWERROR=ON
+	cmake --build $(SANITIZED) -j $(JOBS)
+	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE nosanitize
+
+test: test-release test-sanitize
+
+clean:
+	rm -rf build

@@ -1,0 +1,43 @@
+// The search control record TipoJuego, the quit flag, the clock and the budgets,
+// and the input polling done during a search.
+#pragma once
+
+#include <cstdint>
+
+// 1 once the program is to end after the current command.
+extern int Salir;
+
+// --- Search control record. Times in milliseconds.
+struct TipoControl {
+  int32_t  Detener;           // 1 = stop the search now
+  float    TiempoObjetivo;    // soft target for the move (grown by TiempoActualizar)
+  float    TiempoLimite;      // cap on starting another iteration
+  float    TiempoMaximo;      // hard limit inside the search
+  int32_t  Inestabilidad;     // best-move instability 0..5
+  int32_t  MargenTiempo;      // PreventTimeout option
+  uint32_t HoraInicio;        // wall-clock ms when the search or perft started
+  uint32_t TiempoUsado;       // elapsed ms of the last info line or perft
+  int32_t  ModoTiempo;        // 0 no clock, 1 wtime/btime, 2 movetime
+  int32_t  Infinito;          // 1 after go infinite or go mate
+  int32_t  ProfundidadMaxima; // iterations run while their depth is below it
+  int32_t  Profundidad;       // iteration in progress
+  uint64_t Nodos;             // nodes of this search (64 bits: long analyses pass 2^32)
+  int32_t  MejorJugada;       // best move of the last finished iteration
+  int32_t  JugadaPonder;      // its second PV move, 0 if none
+  int32_t  Mate;              // go mate limit in moves, 0 = none
+  int32_t  Ajedrez960;        // UCI_Chess960
+  int32_t  SignoEnroque;      // UCI_Chess960CastlingSign: 1 = O-O/O-O-O
+  int32_t  JugadaIlegal;      // 1 after an illegal last move of a position command
+};
+
+extern TipoControl TipoJuego;
+
+// --- Clock (control.cpp)
+uint32_t ObtenerTiempo();                         // wall-clock ms, wrapping 32 bits
+uint32_t TiempoTrascurrido(TipoControl *juego);   // ms since HoraInicio
+int  TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento);
+int  TiempoActualizar(TipoControl *juego, int puntos, int puntosPrevios,
+                      int32_t mejor, int32_t mejorPrevia, int profundidad);
+int  TerminarTiempoLimite(TipoControl *juego);
+void ComprobarTiempo();                           // every node; acts once per 1024 nodes
+int  EntradaStdIn();                              // 1 when a line (or input) is waiting

@@ -1,0 +1,90 @@
+// Move text, the castling sign rule and the word utilities of the command parser.
+// Writes no globals.
+#include "shell/movetext.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/board.h"
+
+char *MovimientoCoordenadas(int desde, int hasta, int coronacion, char *buffer) {
+  buffer[0] = static_cast<char>('a' + (desde & 7));
+  buffer[1] = static_cast<char>('8' - (desde >> 3));
+  buffer[2] = static_cast<char>('a' + (hasta & 7));
+  buffer[3] = static_cast<char>('8' - (hasta >> 3));
+  char letra = 0;
+  switch (coronacion) {
+    case CaballoBlanco: case CaballoNegro: letra = 'n'; break;
+    case AlfilBlanco:   case AlfilNegro:   letra = 'b'; break;
+    case TorreBlanca:   case TorreNegra:   letra = 'r'; break;
+    case DamaBlanca:    case DamaNegra:    letra = 'q'; break;
+    default: break;
+  }
+  buffer[4] = letra;
+  buffer[5] = 0;
+  return buffer;
+}
+
+void ImprimirMovimientoCoordenadas(int desde, int hasta, int coronacion) {
+  char texto[6] = {0};
+  printf("%s", MovimientoCoordenadas(desde, hasta, coronacion, texto));
+}
+
+char *TextoJugada(int32_t jugada, char *buffer) {
+  if (TipoJuego.Ajedrez960 == 1 && TipoJuego.SignoEnroque == 1 && (jugada & FlagEnroque)) {
+    std::memset(buffer, 0, 6);
+    std::strcpy(buffer, Origen(jugada) < Destino(jugada) ? "O-O" : "O-O-O");
+    return buffer;
+  }
+  return MovimientoCoordenadas(Origen(jugada), Destino(jugada), Coronacion(jugada), buffer);
+}
+
+void SplitString(char *texto, char *palabra, int capacidad) {
+  int i = 0;
+  while (texto[i] == ' ') i++;
+  // The counter starts at the skipped spaces, so leading blanks eat into the capacity.
+  int contador = i;
+  int n = 0;
+  bool cortada = false;
+  while (texto[i] != '\0' && texto[i] != ' ') {
+    contador++;
+    if (contador >= capacidad) {
+      cortada = true;
+      i++;  // the character at the cut is dropped
+      break;
+    }
+    palabra[n++] = texto[i++];
+  }
+  palabra[n] = '\0';
+  if (!cortada) {
+    while (texto[i] == ' ') i++;
+  }
+  std::memmove(texto, texto + i, std::strlen(texto + i) + 1);
+}
+
+int IndexOfShift(const char *texto, const char *buscado, int inicio) {
+  if (inicio < 0) inicio = 0;
+  int largo = static_cast<int>(std::strlen(texto));
+  int largoBuscado = static_cast<int>(std::strlen(buscado));
+  if (largo < (inicio > largoBuscado ? inicio : largoBuscado)) return -1;
+  const char *p = std::strstr(texto + inicio, buscado);
+  return p ? static_cast<int>(p - texto) : -1;
+}
+
+void VerificarDir(char *ruta, int flag) {
+  size_t largo = std::strlen(ruta);
+  for (size_t i = 0; i < largo; i++) {
+    if (ruta[i] == '\\') ruta[i] = '/';
+  }
+  // An empty path stays empty: it is what keeps the tablebase loaders from starting.
+  if (flag == 1 && largo > 0 && ruta[largo - 1] != '/') {
+    ruta[largo] = '/';
+    ruta[largo + 1] = '\0';
+  }
+}
+
+int ValorPieza(int codigo) {
+  static const int valores[14] = {0, 100, 325, 325, 500, 1000, 10000,
+                                  0, 100, 325, 325, 500, 1000, 10000};
+  return (codigo >= 0 && codigo < 14) ? valores[codigo] : 0;
+}

@@ -1,0 +1,20 @@
+// Move text and word utilities shared by every folder; no state.
+#pragma once
+
+#include <cstdint>
+
+// Writes six bytes: from, to, optional lower-case promotion letter, zero fill. Returns buffer.
+char *MovimientoCoordenadas(int desde, int hasta, int coronacion, char *buffer);
+// Prints the coordinate text without line feed or flush.
+void ImprimirMovimientoCoordenadas(int desde, int hasta, int coronacion);
+// Text of a move for pv/bestmove lines: "O-O"/"O-O-O" for castling when
+// UCI_Chess960 and the castling sign are both on, coordinates otherwise (>= 6 bytes).
+char *TextoJugada(int32_t jugada, char *buffer);
+// Moves the first space-separated word of texto into palabra (capacity bytes).
+void SplitString(char *texto, char *palabra, int capacidad);
+// Offset of buscado in texto at or after inicio, or -1.
+int IndexOfShift(const char *texto, const char *buscado, int inicio);
+// Backslashes to "/", and with flag 1 a final "/" (an empty path stays empty).
+void VerificarDir(char *ruta, int flag);
+// Exchange value of a piece code: 100, 325, 325, 500, 1000, 10000; 0 otherwise.
+int ValorPieza(int codigo);

@@ -1,0 +1,47 @@
+// The engine started as a real child process, talked to over pipes, as a GUI does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class EngineProcess {
+ public:
+  // Starts the engine binary (ORBENIL_BINARY by default) in the given working directory
+  // (the test's current directory when empty), with optional extra arguments.
+  explicit EngineProcess(const std::string &workdir = "",
+                         const std::vector<std::string> &args = {},
+                         const std::string &binary = ORBENIL_BINARY);
+  ~EngineProcess();
+  EngineProcess(const EngineProcess &) = delete;
+  EngineProcess &operator=(const EngineProcess &) = delete;
+
+  // Writes the text as is (add "\n" yourself to send several commands in one write).
+  void Write(const std::string &text);
+  // Writes one command followed by a line feed.
+  void Send(const std::string &line) { Write(line + "\n"); }
+  // Closes the engine's standard input (end of input).
+  void CloseInput();
+
+  // Next output line without its line feed; false on timeout or end of output.
+  bool ReadLine(std::string &line, int timeoutMs = 10000);
+  // Reads lines until one starts with prefix; returns every line read, the match last.
+  // Empty when the prefix did not come within the timeout.
+  std::vector<std::string> ReadUntil(const std::string &prefix, int timeoutMs = 10000);
+  // Sends "isready" and returns the lines printed before "readyok".
+  std::vector<std::string> Sync(int timeoutMs = 10000);
+
+  // Waits for the process to end; returns its exit status, or -1 on timeout/signal.
+  int Wait(int timeoutMs = 10000);
+  bool Running();
+  int Pid() const { return pid_; }
+
+ private:
+  int pid_ = -1;
+  int in_ = -1;   // engine's stdin (we write)
+  int out_ = -1;  // engine's stdout (we read)
+  std::string buffer_;
+  int status_ = -2;
+};
+
+// A fresh empty directory under the test's temporary area; removed by the caller if wanted.
+std::string MakeTempDir(const std::string &tag);
