@@ -6,11 +6,130 @@
 
 #include "board/board.h"
 
-// --- Transposition table settings (tt.cpp). Megas is written by the Hash option.
+// --- Score scale (draw.cpp). Scores are centipawns for the side to move; the side
+// mated at ply p scores p - VALOR_MATE. Draws score 1 - (Nodos & 2), never 0.
+constexpr int VALOR_MATE  = 32000;   // mate at the root; also the widest window bound
+constexpr int LIMITE_MATE = 31936;   // beyond it (and short of +-VALOR_MATE) a mate score
+constexpr int SIN_VALOR   = 32001;   // no value known (static evaluation not available)
+int EsPuntuacionMate(int puntos);    // 1 for a mate score (+-32000 excluded)
+int EsTablaRepeticion(int saltarMaterial);  // 1 for fifty-move rule, repetition or material draw
+
+// --- Transposition table (tt.cpp). 3-entry buckets of 16-byte entries, addressed by
+// Clave mod NumeroCubetas. Megas is written by the Hash option and CrearTransposicion;
+// the other fields only by tt.cpp and the per-search reset (Ocupadas, Edad).
+struct EntradaTT {
+  uint32_t Clave;             // full key of the position; 0 = empty entry
+  int32_t  Jugada;            // best move word, 0 when none
+  int16_t  Valor;             // score; mate scores relative to the node
+  int16_t  Estatica;          // static evaluation, SIN_VALOR when none
+  uint16_t Flag;              // bits 0..6 age, 7..12 depth, 13..14 bound
+  uint16_t Relleno;           // keeps entries 16 bytes apart
+};
+constexpr int ENTRADAS_CUBETA = 3;   // entries per bucket (48 bytes)
 struct TipoOpcionesTT {
-  uint32_t Megas;             // table size in MB (option Hash)
+  uint32_t Megas;             // table size in MB, 2..2048 (option Hash)
+  uint32_t NumeroCubetas;     // buckets: trunc(Megas * 1048576 / 48)
+  uint32_t Ocupadas;          // entries newly used in this search (hashfull numerator)
+  int16_t  Edad;              // age of the current search, 1..127
 };
 extern TipoOpcionesTT TT_Opciones;
+extern EntradaTT *TT_Datos;          // NumeroCubetas * 3 entries; null when not allocated
+extern int TT_SimularFallo;          // tests only: 1 makes the next allocation fail
+constexpr int COTA_EXACTA   = 1;     // bound codes, bits 13..14 of Flag
+constexpr int COTA_SUPERIOR = 2;     // failed low: score is an upper bound
+constexpr int COTA_INFERIOR = 3;     // failed high: score is a lower bound
+inline int ProfundidadFlag(int flag) { return (flag >> 7) & 0x3f; }
+inline int CotaFlag(int flag)        { return (flag >> 13) & 3; }
+inline int EdadFlag(int flag)        { return flag & 0x7f; }
+int  RecuperarPosicion(int *puntos, int *estatica, int *jugada, int *flag);  // 1 on a hit
+void ConvertirValorTT(int *puntos);  // stored mate score to root-relative
+int  PodaHash(int flag, int beta, int alpha, int puntos);  // 1 when the bound cuts
+void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int32_t jugada);
+int  GuardarFlag(int profundidad, int edad, int cota);     // packed Flag word
+int  ObtenerHashCompleto();          // hashfull in permill
+
+// --- History, killers and refutations (history.cpp); written only on quiet cut-offs
+// and cleared by HistoricoIniciar after every search.
+constexpr int MAX_TRANQUILOS = 128;  // quiet moves a node records for the history update
+extern int Historico[64][64];                // counter per [from][to]
+extern int Max_Historico;                    // largest counter value of this search
+extern int Min_Historico;                    // smallest counter value of this search
+extern int Historico_Killer[64][2];          // per ply; slot 0 most recent
+extern int Historico_Killer_Mate[64][2];     // per ply, cut-offs with a mate score
+extern int HistoricoRefutacion[7][64][64];   // [piece type][from][to] of the previous move
+void HistoricoIniciar();                     // all tables and extremes to 0
+int  MovimientoTranquilo(int32_t jugada);    // 1: no capture, no promotion, no en passant
+int  MovimientoKiller(int ply, int32_t jugada);               // killer or mate killer
+int  HistoricoEsMovimientoKiller(int ply, int32_t jugada);
+int  HistoricoEsMovimientoKillerMate(int ply, int32_t jugada);
+int  HistoricoMovimientoRefutacion();        // refutation of the previous move, or 0
+int  HistoricoValor(int32_t jugada);         // counter scaled to -101..101
+void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
+                         const int32_t *tranquilos, int cuenta);
+
+// --- Static exchange evaluation (see.cpp)
+int  See(int32_t jugada, int bando);         // exchange value; board unchanged on return
+int  SeeHacerMovimiento(int32_t jugada);     // light make; 1 when legal (made either way)
+void SeeDeshacerMovimiento();                // undoes the last light make
+int  ObtenerAtaquesMenores(int casilla, int bando);  // least valuable legal capture, made
+// Attacker finders for one kind and colour (B white, N black): legal capture on the
+// square, left made, or 0.
+int32_t SeePeonesB(int t);   int32_t SeePeonesN(int t);
+int32_t SeeCaballoB(int t);  int32_t SeeCaballoN(int t);
+int32_t SeeAlfilB(int t);    int32_t SeeAlfilN(int t);
+int32_t SeeTorreB(int t);    int32_t SeeTorreN(int t);
+int32_t SeeDamaB(int t);     int32_t SeeDamaN(int t);
+int32_t SeeReyB(int t);      int32_t SeeReyN(int t);
+
+// --- Move ordering (ordering.cpp)
+constexpr int ORDEN_HASH         = 4000000;
+constexpr int ORDEN_DAMA         = 3500000;  // + 63: queen promotion
+constexpr int ORDEN_CAPTURA      = 3000000;  // + 64 * victim - mover; others + 63
+constexpr int ORDEN_KILLER_MATE  = 2000000;  // + history value
+constexpr int ORDEN_KILLER       = 1000000;  // + history value
+constexpr int ORDEN_REFUTACION   = 500000;
+constexpr int ORDEN_FIN          = -4000000; // end marker after the last move
+void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista);  // n + 1 slots
+void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista);  // best remaining move to pos
+
+// --- Quiescence search (qsearch.cpp)
+int AlphaBetaQs(int alpha, int beta);        // fail-soft; side to move not in check
+
+// --- Principal variation and search output (output.cpp). The PV tables are written
+// by the PV nodes and Buscar and cleared by A_Inicio.
+extern int32_t vp_triangular[64][64];        // row p: PV from ply p, 0-terminated
+extern int32_t vp_terminada_root[64];        // root row when the root's alpha last rose
+extern int32_t vp_terminada[64];             // PV of the last finished iteration
+void ActualizarVp(int32_t jugada);           // move + child's PV becomes this ply's PV
+void ActualizarVpRoot();                     // root row into vp_terminada_root
+int  DistanciaMate(int puntos);              // moves to mate of a mate score (< 0: mated)
+void ImprimirVp(int profundidad, int puntos, int cota);   // one "info depth" line
+void ExtraInfo(int32_t jugada, int numero);  // one "currmove" line
+void ImprimirMejorJugada(int32_t mejor, int32_t ponder);  // the "bestmove" line
+
+// --- Principal variation search (alphabeta.cpp)
+extern int vp_Ev[64];                        // static evaluation per ply of the path
+extern int selDepth;                         // deepest ply entered since the root call
+extern const int HistoricoFutilityPoda[2];   // {81, 10} by Mejorando
+extern int32_t MovimientosRaiz[MAX_JUGADAS]; // go searchmoves: the root tries only these
+extern int NumeroMovimientosRaiz;            // 0 = every move; cleared after each search
+int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull);
+int FigurasAdversarioNull(int bando);        // 1 when bando has a knight, bishop, rook or queen
+int ReduccionNull(int profundidad, int estatica, int beta);  // null-move R
+int PodaFutilidadInversa(int profundidad, int estatica, int beta);  // 1 when it cuts
+int ReduccionLmr(int profundidad, int jugadas, int mejorando, int nodoPv, int reyEnJaque,
+                 int histval, int especial);  // late-move reduction R, 1..depth-1
+int AnotarTranquilo(int32_t *tranquilos, int *cuenta, int32_t jugada);  // 1 when recorded
+void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada);  // cut-off move kept
+
+// --- Iterative deepening (iterate.cpp)
+extern int lmr[64][64];                      // base reductions [depth][move number]
+extern int lmp[18];                          // late-move pruning [Mejorando * 9 + depth]
+extern int _lowerbound;                      // bound marker handed to the info line
+extern uint64_t NodosUltimaBusqueda;         // Nodos of the last search, kept past the reset
+int  AspirationWindows(int profundidad, int enJaque, int previo);  // score of one iteration
+void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
+                    int *d);                 // one widening step after a fail high or low
 
 // --- Start-up, per-search reset and the driver
 void Iniciar_AlphaBeta();          // lmr and lmp tables; once at start-up

@@ -1,0 +1,129 @@
+// History counters, killers, mate killers and refutation moves, learnt from quiet cut-offs.
+// Owns Historico, Max_Historico, Min_Historico, Historico_Killer, Historico_Killer_Mate
+// and HistoricoRefutacion.
+#include <climits>
+#include <cstring>
+
+#include "search/search.h"
+
+int Historico[64][64];
+int Max_Historico = 0;
+int Min_Historico = 0;
+int Historico_Killer[64][2];
+int Historico_Killer_Mate[64][2];
+int HistoricoRefutacion[7][64][64];
+
+// Clears every table and both extremes; called after every search and at "ucinewgame".
+void HistoricoIniciar() {
+  std::memset(Historico, 0, sizeof Historico);
+  std::memset(Historico_Killer, 0, sizeof Historico_Killer);
+  std::memset(Historico_Killer_Mate, 0, sizeof Historico_Killer_Mate);
+  std::memset(HistoricoRefutacion, 0, sizeof HistoricoRefutacion);
+  Max_Historico = 0;
+  Min_Historico = 0;
+}
+
+// Returns 1 for a quiet move: no capture, no promotion, no en passant (castling and
+// double steps are quiet).
+int MovimientoTranquilo(int32_t jugada) {
+  return (jugada & (MASCARA_CAPTURADA | MASCARA_CORONACION | FlagAlPaso)) ==
+         (MASCARA_CAPTURADA | MASCARA_CORONACION);
+}
+
+// Returns 1 when the move is one of the two killers of the ply.
+int HistoricoEsMovimientoKiller(int ply, int32_t jugada) {
+  return Historico_Killer[ply][0] == jugada || Historico_Killer[ply][1] == jugada;
+}
+
+// Returns 1 when the move is one of the two mate killers of the ply.
+int HistoricoEsMovimientoKillerMate(int ply, int32_t jugada) {
+  return Historico_Killer_Mate[ply][0] == jugada || Historico_Killer_Mate[ply][1] == jugada;
+}
+
+// Returns 1 when the move is a killer or a mate killer of the ply.
+int MovimientoKiller(int ply, int32_t jugada) {
+  return HistoricoEsMovimientoKiller(ply, jugada) || HistoricoEsMovimientoKillerMate(ply, jugada);
+}
+
+// Piece type 1..6 of a move word's Pieza field (both colours folded), 0 when it is not a piece.
+static inline int TipoPiezaPrevia(int32_t jugada) {
+  const int p = Pieza(jugada);
+  if (p >= 1 && p <= 6) return p;
+  if (p >= 8 && p <= 13) return p - 7;
+  return 0;
+}
+
+// Returns the refutation stored for the move that led to the current position; 0 at the
+// root and its replies, after a null move, and when none was stored.
+int HistoricoMovimientoRefutacion() {
+  const int ply = TableroGlobal.Ply;
+  if (ply <= 1) return 0;
+  const int32_t previa = TableroGlobal.Deshacer[ply - 1].Jugada;
+  if (previa == 0) return 0;
+  const int t = TipoPiezaPrevia(previa);
+  if (t == 0) return 0;
+  return HistoricoRefutacion[t][Origen(previa)][Destino(previa)];
+}
+
+// Returns the move's history counter scaled against this search's extremes: 1..101 for
+// a positive counter, -1..-101 for a negative one, 0 for none. The products are formed in
+// 64 bits: a counter times 100 leaves 32 bits long before the counter itself does.
+int HistoricoValor(int32_t jugada) {
+  const int h = Historico[Origen(jugada)][Destino(jugada)];
+  if (h > 0) {
+    if (Max_Historico == 0) return 0;
+    return static_cast<int>(static_cast<int64_t>(h) * 100 / Max_Historico) + 1;
+  }
+  if (h < 0) {
+    if (Min_Historico == 0) return 0;
+    return static_cast<int>(static_cast<int64_t>(h) * -100 / Min_Historico) - 1;
+  }
+  return 0;
+}
+
+// Adds delta to one counter, held within the 32-bit range, and widens the extremes.
+static inline void AjustarContador(int32_t jugada, int delta) {
+  int &h = Historico[Origen(jugada)][Destino(jugada)];
+  int64_t v = static_cast<int64_t>(h) + delta;
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < -INT_MAX) v = -INT_MAX;
+  h = static_cast<int>(v);
+  if (h > Max_Historico) Max_Historico = h;
+  else if (h < Min_Historico) Min_Historico = h;
+}
+
+// Records a cut-off by the quiet move jugada at ply: killers (or mate killers when mate
+// is 1), the refutation of the previous move, and the counters of the quiet moves tried
+// at the node. Called by the full-width search on every quiet cut-off.
+void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
+                         const int32_t *tranquilos, int cuenta) {
+  // 1. Killers: a new move enters slot 0 and pushes the old slot 0 down.
+  int *k = mate == 1 ? Historico_Killer_Mate[ply] : Historico_Killer[ply];
+  if (k[0] != jugada) {
+    k[1] = k[0];
+    k[0] = jugada;
+  }
+
+  // 2. Refutation of the move that led here (none after a null move).
+  if (ply > 0) {
+    const int32_t previa = TableroGlobal.Deshacer[ply - 1].Jugada;
+    const int t = previa != 0 ? TipoPiezaPrevia(previa) : 0;
+    if (t != 0) HistoricoRefutacion[t][Origen(previa)][Destino(previa)] = jugada;
+  }
+
+  // 3. Counters: the cut-off move gains depth^2, every other quiet move tried loses it.
+  // The node records at most MAX_TRANQUILOS moves; nothing past them is read, and a
+  // cut-off move that found the list full still gets its bonus.
+  if (cuenta > MAX_TRANQUILOS) cuenta = MAX_TRANQUILOS;
+  const int bono = profundidad * profundidad;
+  int encontrada = 0;
+  for (int i = 0; i < cuenta; i++) {
+    if (tranquilos[i] == jugada) {
+      encontrada = 1;
+      AjustarContador(tranquilos[i], bono);
+    } else {
+      AjustarContador(tranquilos[i], -bono);
+    }
+  }
+  if (!encontrada && cuenta == MAX_TRANQUILOS) AjustarContador(jugada, bono);
+}

@@ -1,0 +1,53 @@
+// Move ordering: one score per generated move, then best-first selection with the
+// exchange test run lazily on captures as they come up. Writes only the move list.
+#include "search/search.h"
+
+// Piece type 1..6 of a piece code, both colours folded.
+static inline int TipoPieza(int codigo) { return codigo > 7 ? codigo - 7 : codigo; }
+
+// Writes the ordering score of the n moves of lista and the end marker into slot n;
+// called once per node after generation. jugadaHash 0 matches no move.
+void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
+  const int ply = TableroGlobal.Ply;
+  const int32_t refutacion = HistoricoMovimientoRefutacion();
+  for (int i = 0; i < n; i++) {
+    const int32_t m = lista[i].Jugada;
+    int orden;
+    if (m == jugadaHash) {
+      orden = ORDEN_HASH;
+    } else if (MovimientoTranquilo(m)) {
+      if (HistoricoEsMovimientoKillerMate(ply, m)) orden = ORDEN_KILLER_MATE + HistoricoValor(m);
+      else if (HistoricoEsMovimientoKiller(ply, m)) orden = ORDEN_KILLER + HistoricoValor(m);
+      else if (m == refutacion) orden = ORDEN_REFUTACION;
+      else orden = HistoricoValor(m);
+    } else {
+      const int a = TipoPieza(Pieza(m));
+      const int p = Coronacion(m);
+      if (p != Ninguna) orden = (p == DamaBlanca || p == DamaNegra ? ORDEN_DAMA : ORDEN_CAPTURA) + 63 * a;
+      else if (m & FlagAlPaso) orden = ORDEN_CAPTURA + 63 * a;
+      else orden = ORDEN_CAPTURA + 64 * TipoPieza(Capturada(m)) - a;
+    }
+    lista[i].Orden = orden;
+  }
+  lista[n].Orden = ORDEN_FIN;
+}
+
+// Brings the best of slots pos..n - 1 to slot pos (the earliest wins a tie). A capture or
+// promotion there that the exchange evaluation finds losing is negated, which sends it
+// behind every quiet move, and the choice is made again; each move is tested once at most.
+void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista) {
+  for (;;) {
+    int mejor = pos;
+    for (int i = pos + 1; i < n; i++)
+      if (lista[i].Orden > lista[mejor].Orden) mejor = i;
+    if (mejor != pos) {
+      const TipoMovimiento tmp = lista[pos];
+      lista[pos] = lista[mejor];
+      lista[mejor] = tmp;
+    }
+    const int s = lista[pos].Orden;
+    if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
+    if (See(lista[pos].Jugada, TableroGlobal.Turno) >= 0) return;
+    lista[pos].Orden = -s;
+  }
+}

@@ -1,0 +1,191 @@
+// The transposition table: allocation, clearing, probe, store, ageing and hashfull.
+// Owns TT_Opciones and TT_Datos.
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdio>
+
+#include "search/search.h"
+
+TipoOpcionesTT TT_Opciones;
+EntradaTT *TT_Datos = nullptr;
+int TT_SimularFallo = 0;
+
+static_assert(sizeof(EntradaTT) == 16, "entries are 16 bytes apart");
+
+// Bytes mapped for TT_Datos (a whole number of pages), needed to unmap it.
+static size_t bytesReservados = 0;
+
+// The block is an anonymous mapping: it comes zero-filled and untouched, is returned to
+// the system whole when freed, and may use transparent huge pages.
+static EntradaTT *ReservarBloque(size_t bytes) {
+  if (TT_SimularFallo) {
+    TT_SimularFallo = 0;
+    return nullptr;
+  }
+  void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+  bytesReservados = bytes;
+  return static_cast<EntradaTT *>(p);
+}
+
+// Called at start-up (16 MB) and by the Hash option: frees the old table and allocates
+// an empty one of megas MB (taken as unsigned, clamped to 2..2048).
+void CrearTransposicion(int megas) {
+  uint32_t m = static_cast<uint32_t>(megas);
+  if (m < 2) m = 2;
+  if (m > 2048) m = 2048;
+  TT_Opciones.Megas = m;
+  TT_Opciones.NumeroCubetas =
+      static_cast<uint32_t>(static_cast<uint64_t>(m) * 1048576u / (ENTRADAS_CUBETA * sizeof(EntradaTT)));
+  LiberarMemoria();
+  TT_Datos = ReservarBloque(static_cast<size_t>(TT_Opciones.NumeroCubetas) * ENTRADAS_CUBETA *
+                            sizeof(EntradaTT));
+  if (TT_Datos) {
+    LimpiarTransposicion();  // writes every entry, so the whole table becomes resident
+    return;
+  }
+  // Without a table every probe misses and every store and clear does nothing; the
+  // command loop ends the program after the current command.
+  TT_Opciones.Ocupadas = 0;
+  std::puts("Insufficient memory for hash table.");
+  std::fflush(stdout);
+  Salir = 1;
+}
+
+// Returns 1 after emptying every entry (at "ucinewgame"): no used entries, age 1.
+int LimpiarTransposicion() {
+  if (TT_Datos) {
+    const EntradaTT vacia = {0, 0, static_cast<int16_t>(SIN_VALOR), static_cast<int16_t>(SIN_VALOR), 1, 0};
+    const size_t total = static_cast<size_t>(TT_Opciones.NumeroCubetas) * ENTRADAS_CUBETA;
+    for (size_t i = 0; i < total; i++) TT_Datos[i] = vacia;
+  }
+  TT_Opciones.Ocupadas = 0;
+  TT_Opciones.Edad = 1;
+  return 1;
+}
+
+// Frees the table; called before every reallocation and at program end.
+void LiberarMemoria() {
+  if (TT_Datos) munmap(TT_Datos, bytesReservados);
+  TT_Datos = nullptr;
+  bytesReservados = 0;
+}
+
+// First entry of the bucket of the current position; the key is taken as unsigned.
+static inline EntradaTT *Cubeta() {
+  return TT_Datos + static_cast<size_t>(TableroGlobal.Clave % TT_Opciones.NumeroCubetas) * ENTRADAS_CUBETA;
+}
+
+// Returns 1 when the current position is in the table, with the entry's score, static
+// evaluation, move and flag word; 0 otherwise, outputs untouched. Called at every node.
+int RecuperarPosicion(int *puntos, int *estatica, int *jugada, int *flag) {
+  if (!TT_Datos) return 0;
+  const uint32_t clave = TableroGlobal.Clave;
+  const EntradaTT *e = Cubeta();
+  for (int i = 0; i < ENTRADAS_CUBETA; i++, e++) {
+    if (e->Clave != clave) continue;
+    *puntos = e->Valor;
+    *estatica = e->Estatica;
+    *jugada = e->Jugada;
+    *flag = e->Flag;
+    return 1;
+  }
+  return 0;
+}
+
+// Turns a score read from the table (mate relative to the node) into a root-relative one.
+void ConvertirValorTT(int *puntos) {
+  if (*puntos > LIMITE_MATE - 1) *puntos -= TableroGlobal.Ply;
+  else if (*puntos < -(LIMITE_MATE - 1)) *puntos += TableroGlobal.Ply;
+}
+
+// Returns 1 when an entry with this flag and score decides the node at window (alpha, beta).
+int PodaHash(int flag, int beta, int alpha, int puntos) {
+  switch (CotaFlag(flag)) {
+    case COTA_EXACTA:   return 1;
+    case COTA_SUPERIOR: return puntos <= alpha;
+    case COTA_INFERIOR: return puntos >= beta;
+    default:            return 0;
+  }
+}
+
+// Returns the packed flag word: bound in bits 13..14, depth in 7..12, age in 0..6.
+int GuardarFlag(int profundidad, int edad, int cota) {
+  if (cota < 0) cota = 0;
+  if (cota > 3) cota = 3;
+  if (profundidad < 0) profundidad = 0;
+  if (profundidad > 31) profundidad = 31;
+  if (edad < 0) edad = 0;
+  if (edad > 127) edad = 127;
+  return (cota << 13) | (profundidad << 7) | edad;
+}
+
+static inline void EscribirEntrada(EntradaTT *e, int profundidad, int puntos, int estatica,
+                                   int cota, int32_t jugada) {
+  if (puntos > LIMITE_MATE - 1) puntos += TableroGlobal.Ply;
+  else if (puntos < -(LIMITE_MATE - 1)) puntos -= TableroGlobal.Ply;
+  e->Clave = TableroGlobal.Clave;
+  e->Jugada = jugada;
+  e->Valor = static_cast<int16_t>(puntos);
+  e->Estatica = static_cast<int16_t>(estatica);
+  e->Flag = static_cast<uint16_t>(GuardarFlag(profundidad, TT_Opciones.Edad, cota));
+}
+
+// Stores the search result of the current position; called at the end of every
+// full-width node. The quiescence search never stores.
+void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int32_t jugada) {
+  if (!TT_Datos) return;
+  const uint32_t clave = TableroGlobal.Clave;
+  const int edad = TT_Opciones.Edad;
+  int umbral = edad - 2;       // ages below it are at least three searches old
+  int candidata = -1;
+  uint32_t usadas = TT_Opciones.Ocupadas;
+  int contada = 0;
+  EntradaTT *cubeta = Cubeta();
+
+  for (int i = 0; i < ENTRADAS_CUBETA; i++) {
+    EntradaTT *e = cubeta + i;
+    // 1. Same position: overwrite unless it is a bound entry more than three plies deeper.
+    if (e->Clave == clave) {
+      if (contada) TT_Opciones.Ocupadas = usadas;
+      if (CotaFlag(e->Flag) != COTA_EXACTA && ProfundidadFlag(e->Flag) - 3 > profundidad) return;
+      if (jugada == 0) jugada = e->Jugada;
+      EscribirEntrada(e, profundidad, puntos, estatica, cota, jugada);
+      return;
+    }
+    // 2. Empty entry.
+    if (e->Clave == 0) {
+      TT_Opciones.Ocupadas = usadas + 1;
+      EscribirEntrada(e, profundidad, puntos, estatica, cota, jugada);
+      return;
+    }
+    // 3. Candidate for replacement: the oldest old entry, or a shallower one of this search.
+    const int a = EdadFlag(e->Flag);
+    if (a < umbral) {
+      usadas++;
+      contada = 1;
+      umbral = a;
+      candidata = i;
+    } else if (a == edad && ProfundidadFlag(e->Flag) < profundidad) {
+      candidata = i;
+    } else if (i == ENTRADAS_CUBETA - 1 && candidata < 0) {
+      if (contada) TT_Opciones.Ocupadas = usadas;
+      EscribirEntrada(e, profundidad, puntos, estatica, cota, jugada);
+      return;
+    }
+  }
+  if (contada) TT_Opciones.Ocupadas = usadas;
+  EscribirEntrada(cubeta + candidata, profundidad, puntos, estatica, cota, jugada);
+}
+
+// Returns the hashfull figure of the info line: used entries per thousand (not capped).
+int ObtenerHashCompleto() {
+  if (TT_Opciones.Ocupadas == 0) return 0;
+  const float q = static_cast<float>(TT_Opciones.Ocupadas) /
+                  static_cast<float>(3u * TT_Opciones.NumeroCubetas);
+  return static_cast<int>(q * 1000.0f);
+}
