@@ -1,0 +1,79 @@
+// King safety: pawn shelter and storm on the king's three files, and the attacks on
+// the king zone recorded by the piece terms. Writes the king owner's Puntos.
+#include "eval/eval.h"
+
+// Square of file columna at relative rank index q counted from color's back rank.
+static inline int CasillaRelativa(int columna, int q, int color) {
+  return (color ? 7 - q : q) * 8 + columna;
+}
+
+// Relative rank index (from color's side) of the pawn code nearest color's back rank on
+// the file, walking forward from index 1; 7 when there is none on indices 1 to 6.
+static inline int PeonMasCercano(int columna, int color, int codigo) {
+  const int32_t *casillas = TableroGlobal.Casillas;
+  for (int q = 1; q <= 6; q++)
+    if (casillas[CasillaRelativa(columna, q, color)] == codigo) return q;
+  return 7;
+}
+
+// Returns the relative rank index of color's rearmost own pawn on the file, 7 if none.
+int ProteccionPeonesReyShelter(int columna, int color) {
+  const TipoBando *propio = color ? &Blancas : &Negras;
+  if (propio->PeonesColumna[columna] == 0) return 7;
+  return PeonMasCercano(columna, color, color ? PeonBlanco : PeonNegro);
+}
+
+// Returns the relative rank index (from color's side) of the enemy pawn on the file
+// nearest color's back rank, 7 if none.
+int ProteccionPeonesReyStorm(int columna, int color) {
+  const TipoBando *enemigo = color ? &Negras : &Blancas;
+  if (enemigo->PeonesColumna[columna] == 0) return 7;
+  return PeonMasCercano(columna, color, color ? PeonNegro : PeonBlanco);
+}
+
+// Scores the king of color into its own Puntos; called by Evaluar after the rook terms,
+// white first. The shelter step truncates the whole running Medio, so it must come
+// after every term but the bishop pair.
+void EvaluarSeguridadRey(int color) {
+  TipoBando *propio = color ? &Blancas : &Negras;
+  const TipoBando *enemigo = color ? &Negras : &Blancas;
+  const int rey = color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
+
+  // 1.-2. Pawns on the king's file and its neighbours (a, b, c or f, g, h at the edge).
+  const int f = rey & 7;
+  const int primera = f == 0 ? 0 : (f == 7 ? 5 : f - 1);
+  int acc = 0;
+  for (int columna = primera; columna < primera + 3; columna++) {
+    const int s = ProteccionPeonesReyShelter(columna, color);
+    const int t = ProteccionPeonesReyStorm(columna, color);
+    if (s == 7 && t != 7) acc += COLUMNA_SEMI_ABIERTA_SHELTER[columna];
+    acc += COLUMNA_STORM[t];
+  }
+
+  // 3. Four fifths of acc in the middle game, truncating the running total toward zero.
+  if (acc != 0) {
+    propio->Puntos.Medio = (5 * propio->Puntos.Medio + 4 * acc) / 5;
+    propio->Puntos.Final += acc;
+  }
+
+  // 4. Gate: two attackers without an own queen, one with a queen, none with two.
+  if (propio->AtacantesRey <= 1 - propio->Damas) return;
+
+  // 5.-7. Danger: squared in the middle game, linear in the end game.
+  const int sinDama = enemigo->Damas == 0 ? 1 : 0;
+  const Puntuacion *zona = &SEGURIDAD_REY_ATAQUES_ZONA;
+  int medio = propio->PesoAtaqueRey.Medio + zona->Medio * propio->AtaquesRey +
+              SEGURIDAD_REY_CABALLO_JAQUE.Medio * propio->JaqueCaballo +
+              SEGURIDAD_REY_ALFIL_JAQUE.Medio * propio->JaqueAlfil +
+              SEGURIDAD_REY_TORRE_JAQUE.Medio * propio->JaqueTorre +
+              SEGURIDAD_REY_DAMA_JAQUE.Medio * propio->JaqueDama +
+              SEGURIDAD_REY_DAMA_ENEMIGA.Medio * sinDama;
+  int final = propio->PesoAtaqueRey.Final + zona->Final * propio->AtaquesRey +
+              SEGURIDAD_REY_CABALLO_JAQUE.Final * propio->JaqueCaballo +
+              SEGURIDAD_REY_ALFIL_JAQUE.Final * propio->JaqueAlfil +
+              SEGURIDAD_REY_TORRE_JAQUE.Final * propio->JaqueTorre +
+              SEGURIDAD_REY_DAMA_JAQUE.Final * propio->JaqueDama +
+              SEGURIDAD_REY_DAMA_ENEMIGA.Final * sinDama;
+  if (medio > 0) propio->Puntos.Medio -= medio * medio / 720;
+  if (final > 0) propio->Puntos.Final -= final / 20;
+}

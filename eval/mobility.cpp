@@ -1,0 +1,146 @@
+// Mobility of knights, bishops, rooks and queens, rook placement, and the king-zone
+// records of the enemy side (AtaquesRey, AtacantesRey, PesoAtaqueRey, Jaque*).
+#include "eval/eval.h"
+
+enum { TIPO_CABALLO = 1, TIPO_ALFIL = 2, TIPO_TORRE = 3, TIPO_DAMA = 4 };
+
+// The walk of one piece: its square count and whether it already joined the attackers.
+struct TipoRecorrido {
+  int Cuenta;
+  int Atacante;
+  int ReyPropio;        // own king code: never counted
+  int ReyEnemigo;       // enemy king square
+  TipoBando *Enemigo;   // receives the king-zone records
+};
+
+// Records the visit of square t: mobility, then the enemy king zone (distance 0 or 1).
+template <int Tipo>
+static inline void Visitar(int t, TipoRecorrido *r) {
+  if (TableroGlobal.Casillas[t] != r->ReyPropio) r->Cuenta++;
+  int df = (t & 7) - (r->ReyEnemigo & 7);
+  int dr = (t >> 3) - (r->ReyEnemigo >> 3);
+  if (df < -1 || df > 1 || dr < -1 || dr > 1) return;
+  TipoBando *e = r->Enemigo;
+  e->AtaquesRey++;
+  const bool enRey = df == 0 && dr == 0;
+  if (enRey) {
+    if constexpr (Tipo == TIPO_CABALLO) e->JaqueCaballo = 1;
+    if constexpr (Tipo == TIPO_ALFIL) e->JaqueAlfil = 1;
+    if constexpr (Tipo == TIPO_TORRE) e->JaqueTorre = 1;
+    if constexpr (Tipo == TIPO_DAMA) e->JaqueDama = 1;
+  }
+  // Sliders join the attackers only through a zone square next to the king; a knight
+  // also through the king square itself.
+  if (!r->Atacante && (!enRey || Tipo == TIPO_CABALLO)) {
+    r->Atacante = 1;
+    e->AtacantesRey++;
+    SUMA(&e->PesoAtaqueRey, &SEGURIDAD_REY_ATAQUE_PIEZAS[Tipo]);
+  }
+}
+
+// Starts the walk of a piece of the colour.
+static inline TipoRecorrido Empezar(int color) {
+  TipoRecorrido r;
+  r.Cuenta = 0;
+  r.Atacante = 0;
+  r.ReyPropio = color ? ReyBlanco : ReyNegro;
+  r.ReyEnemigo = color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
+  r.Enemigo = color ? &Negras : &Blancas;
+  return r;
+}
+
+// A diagonal ray: a step that changes the square colour of the piece has wrapped.
+template <int Tipo>
+static inline void RayoDiagonal(int casilla, int paso, TipoRecorrido *r) {
+  const int32_t *casillas = TableroGlobal.Casillas;
+  const int32_t *colores = TableroGlobal.ColorCasilla;
+  const int color = colores[casilla];
+  for (int t = casilla + paso; t >= 0 && t < 64 && colores[t] == color; t += paso) {
+    Visitar<Tipo>(t, r);
+    if (casillas[t] != Vacia) break;
+  }
+}
+
+// An orthogonal ray: a one-square step that keeps the square colour has wrapped.
+template <int Tipo>
+static inline void RayoOrtogonal(int casilla, int paso, TipoRecorrido *r) {
+  const int32_t *casillas = TableroGlobal.Casillas;
+  const int32_t *colores = TableroGlobal.ColorCasilla;
+  for (int previa = casilla, t = casilla + paso;
+       t >= 0 && t < 64 && colores[t] != colores[previa]; previa = t, t += paso) {
+    Visitar<Tipo>(t, r);
+    if (casillas[t] != Vacia) break;
+  }
+}
+
+// Scores the knight on casilla: mobility over all eight jumps, empty or occupied.
+void EvaluarCaballo(int casilla, int color) {
+  static const int saltos[8] = {-17, -15, -10, -6, 6, 10, 15, 17};
+  const int32_t *colores = TableroGlobal.ColorCasilla;
+  TipoRecorrido r = Empezar(color);
+  for (int i = 0; i < 8; i++) {
+    const int t = casilla + saltos[i];
+    // A jump always changes the square colour; one that keeps it has wrapped.
+    if (t < 0 || t > 63 || colores[t] == colores[casilla]) continue;
+    Visitar<TIPO_CABALLO>(t, &r);
+  }
+  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &CABALLO_MOVILIDAD[r.Cuenta]);
+}
+
+// Scores the bishop on casilla: mobility along its four rays.
+void EvaluarAlFil(int casilla, int color) {
+  TipoRecorrido r = Empezar(color);
+  RayoDiagonal<TIPO_ALFIL>(casilla, -7, &r);
+  RayoDiagonal<TIPO_ALFIL>(casilla, -9, &r);
+  RayoDiagonal<TIPO_ALFIL>(casilla, 7, &r);
+  RayoDiagonal<TIPO_ALFIL>(casilla, 9, &r);
+  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &ALFIL_MOVILIDAD[r.Cuenta]);
+}
+
+// Scores the queen on casilla: one count and one attacker entry over all eight rays.
+void EvaluarDama(int casilla, int color) {
+  TipoRecorrido r = Empezar(color);
+  RayoDiagonal<TIPO_DAMA>(casilla, -9, &r);
+  RayoDiagonal<TIPO_DAMA>(casilla, 9, &r);
+  RayoDiagonal<TIPO_DAMA>(casilla, -7, &r);
+  RayoDiagonal<TIPO_DAMA>(casilla, 7, &r);
+  RayoOrtogonal<TIPO_DAMA>(casilla, 1, &r);
+  RayoOrtogonal<TIPO_DAMA>(casilla, -1, &r);
+  RayoOrtogonal<TIPO_DAMA>(casilla, 8, &r);
+  RayoOrtogonal<TIPO_DAMA>(casilla, -8, &r);
+  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &DAMA_MOVILIDAD[r.Cuenta]);
+}
+
+// One rook: mobility, the seventh rank with the enemy king on the seventh or eighth,
+// and an open or half-open file (needs the complete pawn-file counts).
+static void EvaluarUnaTorre(int casilla, int color, TipoBando *propio) {
+  TipoRecorrido r = Empezar(color);
+  RayoOrtogonal<TIPO_TORRE>(casilla, 1, &r);
+  RayoOrtogonal<TIPO_TORRE>(casilla, -1, &r);
+  RayoOrtogonal<TIPO_TORRE>(casilla, -8, &r);
+  RayoOrtogonal<TIPO_TORRE>(casilla, 8, &r);
+  SUMA(&propio->Puntos, &TORRE_MOVILIDAD[r.Cuenta]);
+
+  const int fila = color ? 7 - (casilla >> 3) : casilla >> 3;
+  const int filaRey = color ? 7 - (r.ReyEnemigo >> 3) : r.ReyEnemigo >> 3;
+  if (fila == 6 && filaRey >= 6) SUMA(&propio->Puntos, &TORRE_EN_SEPTIMA);
+
+  const int f = casilla & 7;
+  if (propio->PeonesColumna[f] == 0)
+    SUMA(&propio->Puntos, r.Enemigo->PeonesColumna[f] == 0 ? &TORRE_ABIERTO : &TORRE_SEMI_ABIERTO);
+}
+
+// Scores every rook of the colour; called by Evaluar after the board scan, white first.
+void EvaluarTorre(int color) {
+  TipoBando *propio = color ? &Blancas : &Negras;
+  if (propio->Torres <= 8) {
+    for (int i = 0; i < propio->Torres; i++)
+      EvaluarUnaTorre(propio->CasillasTorres[i], color, propio);
+    return;
+  }
+  // More than eight rooks (promotions): the list holds only eight, so take every rook
+  // from the board, in scan order, and score each one the same way.
+  const int torre = color ? TorreBlanca : TorreNegra;
+  for (int s = 0; s < 64; s++)
+    if (TableroGlobal.Casillas[s] == torre) EvaluarUnaTorre(s, color, propio);
+}
