@@ -1,0 +1,301 @@
+// The principal variation search: one fail-soft negamax node with its pruning,
+// reduction and extension rules. Owns vp_Ev, selDepth, MovimientosRaiz; writes Nodos.
+#include "search/search.h"
+#include "eval/eval.h"
+#include "tablebases/tablebases.h"
+
+int vp_Ev[64];
+int selDepth = 0;
+const int HistoricoFutilityPoda[2] = {81, 10};
+int32_t MovimientosRaiz[MAX_JUGADAS];
+int NumeroMovimientosRaiz = 0;
+
+// 1 when the given side (1 white, 0 black) owns a knight, bishop, rook or queen: the
+// null move is only tried when the side to move is not down to king and pawns.
+int FigurasAdversarioNull(int bando) {
+  const TipoBando &b = bando == 1 ? Blancas : Negras;
+  return b.Caballos + b.Alfiles + b.Torres + b.Damas > 0 ? 1 : 0;
+}
+
+// Depth reduction of the null move: 4, one more per six plies, and up to three more
+// as the static evaluation exceeds beta by multiples of 200.
+int ReduccionNull(int profundidad, int estatica, int beta) {
+  int extra = (estatica - beta) / 200;
+  return 4 + profundidad / 6 + (extra < 3 ? extra : 3);
+}
+
+// 1 when reverse futility ends a non-PV node at shallow depth: the static evaluation
+// stays above beta even after a margin of 85 per ply.
+int PodaFutilidadInversa(int profundidad, int estatica, int beta) {
+  return profundidad <= 8 && estatica - 85 * profundidad > beta ? 1 : 0;
+}
+
+// Late-move reduction of a quiet move: the table value, one more when not improving,
+// at a non-PV node and for a king escaping check, one less for a good history (one
+// more for a bad one) and for killers, refutations and the hash move; then kept in
+// 1..depth - 1.
+int ReduccionLmr(int profundidad, int jugadas, int mejorando, int nodoPv, int reyEnJaque,
+                 int histval, int especial) {
+  int r = lmr[profundidad < 63 ? profundidad : 63][jugadas < 63 ? jugadas : 63];
+  r += 1 - mejorando;
+  if (!nodoPv) r += 1;
+  if (reyEnJaque) r += 1;
+  r -= (histval > 0) - (histval < 0);
+  if (especial) r -= 1;
+  if (r < 1) r = 1;
+  if (r >= profundidad) r = profundidad - 1;
+  return r;
+}
+
+// Appends a quiet move to the node's list for the history update; returns 1 when it
+// was recorded, 0 when the list is full (the move is still searched).
+int AnotarTranquilo(int32_t *tranquilos, int *cuenta, int32_t jugada) {
+  if (*cuenta >= MAX_TRANQUILOS) return 0;
+  tranquilos[(*cuenta)++] = jugada;
+  return 1;
+}
+
+// Makes sure a quiet cut-off move that came after a full list is in the list: it takes
+// the last slot, so the history update always rewards the move that cut off.
+void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada) {
+  if (*cuenta > 0 && tranquilos[*cuenta - 1] == jugada) return;
+  if (*cuenta < MAX_TRANQUILOS) {
+    tranquilos[(*cuenta)++] = jugada;
+  } else {
+    tranquilos[MAX_TRANQUILOS - 1] = jugada;
+  }
+}
+
+static int EnRaiz(int32_t jugada) {
+  for (int k = 0; k < NumeroMovimientosRaiz; k++) {
+    if (MovimientosRaiz[k] == jugada) return 1;
+  }
+  return 0;
+}
+
+// Searches the current position to the given remaining depth within (alpha, beta) and
+// returns its fail-soft score for the side to move; 0 once the search is stopped.
+int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
+  // Step 1. Entry.
+  const int ply = TableroGlobal.Ply;
+  const int alphaEntrada = alpha;
+  const int nodoPv = beta - 1 != alpha;
+  vp_Ev[ply] = SIN_VALOR;
+  if (ply == 0) {
+    selDepth = 0;
+  } else if (ply > selDepth) {
+    selDepth = ply;
+  }
+  if (nodoPv) vp_triangular[ply][0] = 0;
+
+  // Step 2. A node in check is searched with all its moves, never in quiescence.
+  if (enJaque == 1) {
+    if (profundidad < 1) profundidad = 1;
+  } else if (profundidad < 1) {
+    return AlphaBetaQs(alpha, beta);
+  }
+
+  // Step 3. Count the node and poll the clock and the input.
+  TipoJuego.Nodos++;
+  ComprobarTiempo();
+  if (TipoJuego.Detener == 1) return 0;
+
+  // Step 4. Draws, the ply limit and mate-distance pruning (not at the root).
+  if (ply > 0) {
+    if (EsTablaRepeticion(enJaque) == 1) return 1 - static_cast<int>(TipoJuego.Nodos & 2);
+    if (ply > 62) return Evaluar();
+    int lo = alpha > ply - VALOR_MATE ? alpha : ply - VALOR_MATE;
+    int hi = beta < VALOR_MATE - 1 - ply ? beta : VALOR_MATE - 1 - ply;
+    if (lo >= hi) return lo;
+  }
+
+  // Step 5. Transposition table; only non-PV nodes take a cut-off from it.
+  int puntosTT = -VALOR_MATE;
+  int estaticaTT = SIN_VALOR;
+  int jugadaHash = 0;
+  int flag = 0;
+  const int encontrada = RecuperarPosicion(&puntosTT, &estaticaTT, &jugadaHash, &flag);
+  if (encontrada) ConvertirValorTT(&puntosTT);
+  if (!nodoPv) {
+    if (encontrada && ProfundidadFlag(flag) >= profundidad &&
+        PodaHash(flag, beta, alpha, puntosTT) == 1) {
+      return puntosTT;
+    }
+  } else if (ply >= 2 && profundidad <= 1) {
+    // Step 6. Endgame tablebases near the leaves of PV nodes.
+    int piezas = 2;
+    for (int i = 0; i < 5; i++) piezas += Blancas.Cuenta[i] + Negras.Cuenta[i];
+    if (piezas <= TablaDeFinales.Limite) {
+      int valor = 0;
+      int conocida = 0;
+      int gaviota = 0;
+      if (TablaDeFinales.Tipo == 2 && TablaDeFinales.GaviotaCargada == 1) {
+        conocida = Probar_gaviota(&valor);
+        gaviota = 1;
+      } else if (TablaDeFinales.Tipo == 3 && TablaDeFinales.ScorpioCargada == 1) {
+        conocida = Probar_egbb(&valor);
+      }
+      if (conocida == 1) {
+        TablaDeFinales.Aciertos++;
+        int m = beta < 0 ? -beta : beta;
+        if (valor > 0) {
+          int tb = m - 500 - ply;
+          if (tb >= beta) {
+            if (gaviota) AlmacenarPosicion(1, tb, SIN_VALOR, COTA_INFERIOR, 0);
+            return tb;
+          }
+        } else {
+          int tb = ply + 500 - m;
+          if (tb <= alpha) {
+            if (gaviota) AlmacenarPosicion(1, tb, SIN_VALOR, COTA_SUPERIOR, 0);
+            return tb;
+          }
+        }
+      }
+    }
+  }
+
+  // Step 7. Static evaluation, and whether it improved on two plies ago.
+  const int estatica = estaticaTT != SIN_VALOR ? estaticaTT : Evaluar();
+  vp_Ev[ply] = estatica;
+  const int mejorando = ply > 1 && vp_Ev[ply - 2] < estatica ? 1 : 0;
+
+  // Step 8. Reverse futility and the null move, at non-PV nodes out of check.
+  if (!nodoPv && enJaque == 0) {
+    if (PodaFutilidadInversa(profundidad, estatica, beta)) return estatica;
+    if (trasNull == 0 && profundidad > 1 && estatica >= beta &&
+        FigurasAdversarioNull(TableroGlobal.Turno) == 1 &&
+        (!encontrada || CotaFlag(flag) == COTA_INFERIOR || puntosTT >= beta)) {
+      int r = ReduccionNull(profundidad, estatica, beta);
+      HacerMovimientoNull();
+      int s = -AlphaBeta(profundidad - r, -beta, -beta + 1, 0, 1);
+      DeshacerMovimientoNull();
+      if (s >= beta) return beta;
+    }
+  }
+
+  // Step 9. Internal depth reduction without a hash move; the store uses this depth.
+  if (jugadaHash == 0 && profundidad > 3) profundidad--;
+
+  // Step 10. Generate and score the moves; margins computed once.
+  TipoMovimiento lista[MAX_JUGADAS + 1];
+  const int n = GenerarMovimientos(1, lista);
+  OrdenarMovimientosTodos(n, jugadaHash, lista);
+  const int limiteFutilidad = estatica + 65 * profundidad;
+  const int margenTranquila = -64 * profundidad;
+  const int margenCaptura = -19 * profundidad * profundidad;
+  int32_t tranquilos[MAX_TRANQUILOS];
+  int numeroTranquilos = 0;
+  int jugadas = 0;
+  int mejor = -VALOR_MATE;
+  int32_t mejorJugada = 0;
+  int saltarTranquilos = 0;
+
+  // Step 11. The move loop; pos counts every move picked.
+  for (int pos = 0; pos < n; pos++) {
+    OrdenaMovimiento(pos, n, lista);
+    const int32_t jugada = lista[pos].Jugada;
+    const int orden = lista[pos].Orden;
+    if (ply == 0 && NumeroMovimientosRaiz > 0 && !EnRaiz(jugada)) continue;
+    const int killer = MovimientoKiller(ply, jugada);
+    const int refutacion = jugada == HistoricoMovimientoRefutacion() ? 1 : 0;
+    const int tranquila = MovimientoTranquilo(jugada);
+    if (saltarTranquilos == 1 && (tranquila || killer || refutacion)) continue;
+
+    // Late-move and history-futility pruning set the flag for the moves after this one;
+    // losing exchanges are skipped at shallow depth.
+    int histval = 101;
+    int probarCambio = 0;
+    if (profundidad <= 8 && mejor > -LIMITE_MATE) {
+      if (pos >= lmp[mejorando * 9 + profundidad]) saltarTranquilos = 1;
+      if (tranquila) {
+        histval = HistoricoValor(jugada);
+        if (limiteFutilidad <= alpha && histval < HistoricoFutilityPoda[mejorando]) {
+          saltarTranquilos = 1;
+        }
+      }
+      probarCambio = 1;
+    } else {
+      if (tranquila) histval = HistoricoValor(jugada);
+      probarCambio = profundidad <= 9 && mejor > -LIMITE_MATE;
+    }
+    if (probarCambio && orden <= 2999999) {
+      const int margen = tranquila ? margenTranquila : margenCaptura;
+      int ganancia;
+      int pieza;
+      if (EsCoronacion(jugada)) {
+        ganancia = ValorPieza(Capturada(jugada)) + ValorPieza(Coronacion(jugada)) -
+                   ValorPieza(PeonBlanco) - margen;
+        pieza = Coronacion(jugada);
+      } else {
+        ganancia = (jugada & FlagAlPaso) ? ValorPieza(PeonBlanco) : ValorPieza(Capturada(jugada));
+        ganancia -= margen;
+        pieza = Pieza(jugada);
+      }
+      if (ganancia < ValorPieza(pieza) && See(jugada, TableroGlobal.Turno) < 0) continue;
+    }
+
+    // Make the move; an illegal one is undone and costs nothing more.
+    if (HacerMovimiento(jugada, 1) == 0) {
+      DeshacerMovimiento();
+      continue;
+    }
+    jugadas++;
+    const int jaque = Jaque(TableroGlobal.Turno);
+    int anotada = 0;
+    if (tranquila) anotada = AnotarTranquilo(tranquilos, &numeroTranquilos, jugada);
+
+    // Check extension, except at the root; the root reports its moves on long searches.
+    int nuevaProfundidad = profundidad + jaque;
+    if (ply == 0) {
+      nuevaProfundidad = profundidad;
+      if (ObtenerTiempo() - TipoJuego.HoraInicio > 4000) ExtraInfo(jugada, jugadas);
+    }
+
+    // Late-move reduction, then the null-window and full-window searches.
+    int s;
+    if (profundidad > 2 && tranquila && jugadas > 1) {
+      const int especial = killer || refutacion || jugada == jugadaHash;
+      const int reyEnJaque = enJaque == 1 && ValorPieza(Pieza(jugada)) == 10000;
+      const int r = ReduccionLmr(profundidad, jugadas, mejorando, nodoPv, reyEnJaque, histval,
+                                 especial);
+      s = -AlphaBeta(nuevaProfundidad - r, -alpha - 1, -alpha, jaque, 0);
+      if (r != 1 && s > alpha) s = -AlphaBeta(nuevaProfundidad - 1, -alpha - 1, -alpha, jaque, 0);
+      if (alpha < s && s < beta) s = -AlphaBeta(nuevaProfundidad - 1, -beta, -alpha, jaque, 0);
+    } else if (jugadas == 1) {
+      s = -AlphaBeta(nuevaProfundidad - 1, -beta, -alpha, jaque, 0);
+    } else {
+      s = -AlphaBeta(nuevaProfundidad - 1, -alpha - 1, -alpha, jaque, 0);
+      if (alpha < s && s < beta) s = -AlphaBeta(nuevaProfundidad - 1, -beta, -alpha, jaque, 0);
+    }
+    DeshacerMovimiento();
+
+    if (s <= mejor) continue;
+    mejor = s;
+    if (s > alpha) {
+      alpha = s;
+      mejorJugada = jugada;
+      if (nodoPv) ActualizarVp(jugada);
+      if (ply == 0) ActualizarVpRoot();
+    }
+    if (s >= beta) {
+      if (MovimientoTranquilo(mejorJugada)) {
+        if (!anotada) CompletarTranquilos(tranquilos, &numeroTranquilos, jugada);
+        HistoricoActualizar(profundidad, ply, jugada, EsPuntuacionMate(s), tranquilos,
+                            numeroTranquilos);
+      }
+      break;
+    }
+  }
+
+  // Step 12. Checkmate or stalemate when no move was made; otherwise store the result.
+  if (jugadas == 0) return enJaque == 1 ? ply - VALOR_MATE : 0;
+  int cota = COTA_EXACTA;
+  if (mejor >= beta) {
+    cota = COTA_INFERIOR;
+  } else if (mejor <= alphaEntrada) {
+    cota = COTA_SUPERIOR;
+  }
+  AlmacenarPosicion(profundidad, mejor, estatica, cota, mejorJugada);
+  return mejor;
+}

@@ -1,0 +1,216 @@
+// Iterative deepening with aspiration windows, the late-move tables and the per-search reset.
+// Owns lmr, lmp, _lowerbound, NodosUltimaBusqueda; writes the search fields of TipoJuego.
+#include <sys/select.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "search/search.h"
+#include "tablebases/tablebases.h"
+
+int lmr[64][64];
+int lmp[18];
+int _lowerbound = 0;
+uint64_t NodosUltimaBusqueda = 0;
+
+// Fills the late-move reduction and pruning tables; called once at start-up.
+void Iniciar_AlphaBeta() {
+  for (int d = 0; d < 64; d++) {
+    for (int n = 0; n < 64; n++) {
+      lmr[d][n] = 0;
+      if (d == 0 || n == 0) continue;
+      long double r = static_cast<long double>(std::log(static_cast<double>(d))) *
+                          static_cast<long double>(std::log(static_cast<double>(n))) / 2.25L +
+                      0.75L;
+      int v = static_cast<int>(r);
+      lmr[d][n] = v > 0 ? v : 0;
+    }
+  }
+  lmp[0] = lmp[9] = 0;
+  for (int i = 1; i <= 8; i++) {
+    lmp[i] = static_cast<int>(2.0 * i * i / 4.5 + 2.5);
+    lmp[9 + i] = static_cast<int>(4.0 * i * i / 4.5 + 4.0);
+  }
+}
+
+// Resets the search state after every search (0) and at "ucinewgame" (1, which also
+// empties the transposition table). The best and ponder moves are kept.
+void A_Inicio(int completo) {
+  TipoJuego.Detener = 0;
+  TipoJuego.Nodos = 0;
+  TablaDeFinales.Aciertos = 0;
+  std::memset(vp_triangular, 0, sizeof vp_triangular);
+  std::memset(vp_terminada_root, 0, sizeof vp_terminada_root);
+  std::memset(vp_terminada, 0, sizeof vp_terminada);
+  HistoricoIniciar();
+  if (completo == 1) {
+    LimpiarTransposicion();
+  } else {
+    TT_Opciones.Ocupadas = 0;
+    int edad = TT_Opciones.Edad + 1;
+    TT_Opciones.Edad = static_cast<int16_t>(edad > 127 ? 1 : edad);
+  }
+}
+
+// One widening step of the aspiration loop after the score fell outside (alpha, beta):
+// a fail high raises beta (and lowers the search depth unless the score is decisive),
+// a fail low moves beta to the midpoint, lowers alpha and restores the depth.
+void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta, int *d) {
+  if (puntos >= *beta) {
+    *beta = *beta + *delta < VALOR_MATE ? *beta + *delta : VALOR_MATE;
+    if (puntos <= 16000 && puntos >= -16000) *d = *d - 1 > 1 ? *d - 1 : 1;
+  } else {
+    *beta = (*alpha + *beta) / 2;
+    *alpha = *alpha - *delta > -VALOR_MATE ? *alpha - *delta : -VALOR_MATE;
+    *d = profundidad;
+  }
+  *delta = static_cast<int>(*delta * 1.5);
+}
+
+// Searches the root at one iteration depth inside an aspiration window; returns the
+// score, or whatever the root gave when the search was stopped.
+int AspirationWindows(int profundidad, int enJaque, int previo) {
+  int alpha = -VALOR_MATE;
+  int beta = VALOR_MATE;
+  if (profundidad > 6) {
+    alpha = previo - 10 > -VALOR_MATE ? previo - 10 : -VALOR_MATE;
+    beta = previo + 10 < VALOR_MATE ? previo + 10 : VALOR_MATE;
+  }
+  int delta = 10;
+  int d = profundidad;
+  for (;;) {
+    int puntos = AlphaBeta(d, alpha, beta, enJaque, 0);
+    if (TipoJuego.Detener == 1) return puntos;
+    if (alpha < puntos && puntos < beta) {
+      _lowerbound = 0;
+      return puntos;
+    }
+    AmpliarVentana(puntos, profundidad, &alpha, &beta, &delta, &d);
+  }
+}
+
+// 1 when the side to move has a legal root move (among the searchmoves, when given).
+static int HayJugadaRaiz() {
+  TipoMovimiento lista[MAX_JUGADAS + 1];
+  int n = GenerarMovimientos(1, lista);
+  int legales = 0;
+  for (int i = 0; i < n && legales == 0; i++) {
+    int32_t jugada = lista[i].Jugada;
+    int elegida = NumeroMovimientosRaiz == 0;
+    for (int k = 0; k < NumeroMovimientosRaiz && !elegida; k++) {
+      elegida = MovimientosRaiz[k] == jugada;
+    }
+    if (HacerMovimiento(jugada, 1) == 1 && elegida) legales++;
+    DeshacerMovimiento();
+  }
+  return legales;
+}
+
+// After an infinite search has ended by itself, waits for "stop" or "quit" (or the end
+// of input), which the input check reads; the protocol lets only those end the search.
+static void EsperarParada() {
+  TipoJuego.Detener = 0;
+  uint64_t nodos = TipoJuego.Nodos;
+  while (TipoJuego.Detener == 0 && Salir == 0) {
+    if (!EntradaStdIn()) {
+      fd_set lectura;
+      FD_ZERO(&lectura);
+      FD_SET(0, &lectura);
+      struct timeval espera = {0, 20000};
+      select(1, &lectura, nullptr, nullptr, &espera);
+      continue;
+    }
+    // The input check acts when the low ten bits of the node count are clear.
+    TipoJuego.Nodos = 0;
+    ComprobarTiempo();
+  }
+  TipoJuego.Nodos = nodos;
+}
+
+static void Copiar(int32_t *destino, const int32_t *origen) {
+  for (int i = 0; i < 64; i++) {
+    destino[i] = origen[i];
+    if (origen[i] == 0) break;
+  }
+}
+
+// Runs the whole search of the current position at depths 1, 2, ... below
+// ProfundidadMaxima, prints the info lines and the bestmove line, then resets the
+// search state; called by the go command and the bench.
+void Buscar() {
+  TableroGlobal.Ply = 0;
+  TipoJuego.HoraInicio = ObtenerTiempo();
+  TipoJuego.Profundidad = 1;
+  int enJaque = Jaque(TableroGlobal.Turno);
+  int previo = 0;
+  // A stop read while the first iteration runs is cleared so that the iteration yields
+  // a move; it is remembered here and honoured once that iteration has ended.
+  int paradaPendiente = 0;
+  // A stop from outside (command, quit, clock) as opposed to the search's own mate stop.
+  int paradaExterna = 0;
+  if (NumeroMovimientosRaiz > 0 && !HayJugadaRaiz()) NumeroMovimientosRaiz = 0;
+  // A checkmated or stalemated root has no move to search; answer at once.
+  int sinJugadas = !HayJugadaRaiz();
+  if (sinJugadas) {
+    TipoJuego.MejorJugada = 0;
+    TipoJuego.JugadaPonder = 0;
+  }
+  while (!sinJugadas && TipoJuego.Profundidad < TipoJuego.ProfundidadMaxima) {
+    // Step 1. One iteration inside the aspiration window.
+    _lowerbound = 0;
+    int puntos = AspirationWindows(TipoJuego.Profundidad, enJaque, previo);
+    // Step 2. An interrupted iteration is discarded when an earlier one finished.
+    if (TipoJuego.Detener == 1) {
+      paradaExterna = 1;
+      if (vp_terminada[0] != 0) {
+        ImprimirVp(TipoJuego.Profundidad, previo, _lowerbound);
+        break;
+      }
+      TipoJuego.Detener = 0;
+      paradaPendiente = 1;
+    }
+    // Step 3. The time manager decides whether another iteration starts.
+    TipoJuego.Detener = TiempoActualizar(&TipoJuego, puntos, previo, vp_terminada_root[0],
+                                         vp_terminada[0], TipoJuego.Profundidad);
+    // Step 4. The iteration's PV becomes the result.
+    Copiar(vp_terminada, vp_terminada_root);
+    // Step 5. The same mate score twice ends the search (within the go mate limit).
+    if (TipoJuego.Profundidad > 1 && EsPuntuacionMate(previo) && EsPuntuacionMate(puntos) &&
+        previo == puntos) {
+      if (TipoJuego.Mate == 0) {
+        TipoJuego.Detener = 1;
+      } else {
+        int n = DistanciaMate(puntos);
+        if (n == 0 || (n < 0 ? -n : n) <= TipoJuego.Mate) TipoJuego.Detener = 1;
+      }
+    }
+    // Steps 6 and 7. Best and ponder moves, and the info line.
+    TipoJuego.MejorJugada = vp_terminada[0];
+    TipoJuego.JugadaPonder = vp_terminada[0] != 0 ? vp_terminada[1] : 0;
+    ImprimirVp(TipoJuego.Profundidad, puntos, _lowerbound);
+    // Step 8.
+    if (TipoJuego.Detener == 1 || paradaPendiente) break;
+    // Step 9. The clock.
+    if (TipoJuego.ModoTiempo == 1 && TerminarTiempoLimite(&TipoJuego) == 1) {
+      paradaExterna = 1;
+      break;
+    }
+    if (TipoJuego.ModoTiempo == 2 &&
+        static_cast<float>(TiempoTrascurrido(&TipoJuego)) >= TipoJuego.TiempoMaximo) {
+      break;
+    }
+    // Step 10.
+    previo = puntos;
+    TipoJuego.Profundidad++;
+  }
+  // An infinite search that ended by itself (a repeated mate score or the depth bound)
+  // keeps its result until "stop" or "quit"; go mate still ends when its mate is found.
+  if (!sinJugadas && TipoJuego.Infinito == 1 && TipoJuego.Mate == 0 && !paradaExterna &&
+      Salir == 0) {
+    EsperarParada();
+  }
+  NodosUltimaBusqueda = TipoJuego.Nodos;
+  ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
+  NumeroMovimientosRaiz = 0;
+  A_Inicio(0);
+}

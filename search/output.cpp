@@ -1,0 +1,113 @@
+// The principal variation tables and the search's protocol lines: info, currmove, bestmove.
+// Owns vp_triangular, vp_terminada_root and vp_terminada; writes TiempoUsado.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "search/search.h"
+#include "tablebases/tablebases.h"
+
+int32_t vp_triangular[64][64];
+int32_t vp_terminada_root[64];
+int32_t vp_terminada[64];
+
+// Makes move followed by the child's PV the PV of the current ply; called when a PV
+// node's alpha rises. Row p holds at most 63 - p moves, so the terminator always fits.
+void ActualizarVp(int32_t jugada) {
+  int p = TableroGlobal.Ply;
+  if (p > 62) return;
+  int32_t *fila = vp_triangular[p];
+  const int32_t *hija = vp_triangular[p + 1];
+  fila[0] = jugada;
+  int i = 1;
+  for (; i < 64; i++) {
+    int32_t x = hija[i - 1];
+    if (x == 0) break;
+    fila[i] = x;
+  }
+  if (i < 64) fila[i] = 0;
+  vp_triangular[p + 1][0] = 0;
+}
+
+// Copies the root row into vp_terminada_root; called each time the root's alpha rises.
+void ActualizarVpRoot() {
+  for (int i = 0; i < 64; i++) {
+    vp_terminada_root[i] = vp_triangular[0][i];
+    if (vp_triangular[0][i] == 0) break;
+  }
+}
+
+// Moves to mate of a mate score, as the info line prints it: positive when the side
+// to move mates, negative when it is mated.
+int DistanciaMate(int puntos) {
+  if (puntos > 0) {
+    int n = static_cast<int>(static_cast<float>((VALOR_MATE - puntos) * 0.5) + 0.5);
+    return n == 0 ? 1 : n;
+  }
+  int n = static_cast<int>(static_cast<float>((-VALOR_MATE - puntos) * 0.5) - 0.5);
+  return n == 0 ? -1 : n;
+}
+
+static void ImprimirJugada(int32_t jugada) {
+  char texto[8] = {0};
+  printf("%s", TextoJugada(jugada, texto));
+}
+
+// Prints the info line of one iteration from vp_terminada; called by Buscar.
+void ImprimirVp(int profundidad, int puntos, int cota) {
+  uint32_t transcurrido = TiempoTrascurrido(&TipoJuego);
+  TipoJuego.TiempoUsado = transcurrido;
+  uint64_t nps = 0;
+  if (transcurrido != 0 && TipoJuego.Nodos != 0) {
+    // The quotient is truncated before the multiplication: nps is a multiple of 1000.
+    float q = static_cast<float>(TipoJuego.Nodos) / static_cast<float>(transcurrido);
+    nps = static_cast<uint64_t>(q) * 1000;
+  }
+  printf("info depth %d seldepth %d", profundidad, selDepth);
+  printf(" time %u nodes %" PRIu64 " nps %" PRIu64 " ", transcurrido, TipoJuego.Nodos, nps);
+  if (TablaDeFinales.Tipo != 0) {
+    printf("tbhits %u hashfull %d score ", TablaDeFinales.Aciertos, ObtenerHashCompleto());
+  } else {
+    printf("hashfull %d score ", ObtenerHashCompleto());
+  }
+  if (EsPuntuacionMate(puntos)) {
+    printf("mate %d", DistanciaMate(puntos));
+  } else {
+    printf("cp %d", puntos);
+    if (cota == 1) printf(" lowerbound");
+    else if (cota == -1) printf(" upperbound");
+  }
+  printf(" pv");
+  for (int i = 0; i < 64 && vp_terminada[i] != 0; i++) {
+    putchar(' ');
+    ImprimirJugada(vp_terminada[i]);
+  }
+  putchar('\n');
+  fflush(stdout);
+}
+
+// Prints the "currmove" line of a root move in coordinates; called by the root node
+// after four seconds of search.
+void ExtraInfo(int32_t jugada, int numero) {
+  printf("info depth %d currmove ", TipoJuego.Profundidad);
+  ImprimirMovimientoCoordenadas(Origen(jugada), Destino(jugada), Coronacion(jugada));
+  printf(" currmovenumber %d\n", numero);
+  fflush(stdout);
+}
+
+// Prints the "bestmove" line, with the ponder move when there is one; called once at
+// the end of every search.
+void ImprimirMejorJugada(int32_t mejor, int32_t ponder) {
+  printf("bestmove ");
+  if (mejor == 0) {
+    printf("0000");
+  } else {
+    ImprimirJugada(mejor);
+    if (ponder != 0) {
+      printf(" ponder ");
+      ImprimirJugada(ponder);
+    }
+  }
+  putchar('\n');
+  fflush(stdout);
+}
