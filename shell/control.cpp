@@ -1,8 +1,10 @@
-// The search control record, the quit flag and the clock.
-// Owns Salir and TipoJuego.
+// The search control record, the quit flag, the clock, the time budgets and the check
+// the search makes at every node. Owns Salir and TipoJuego.
 #include "shell/control.h"
 
 #include <sys/time.h>
+
+#include "shell/shell.h"
 
 int Salir = 0;
 TipoControl TipoJuego;
@@ -15,4 +17,80 @@ uint32_t ObtenerTiempo() {
 
 uint32_t TiempoTrascurrido(TipoControl *juego) {
   return ObtenerTiempo() - juego->HoraInicio;
+}
+
+// The smaller of a budget (first rounded to float) and the time left on the clock.
+static float MenorPresupuesto(double presupuesto, int32_t restante) {
+  float valor = static_cast<float>(presupuesto);
+  return valor < static_cast<float>(restante) ? valor : static_cast<float>(restante);
+}
+
+// Sets the three clock-mode budgets from the side's time and increment; called by "go".
+int TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento) {
+  juego->Inestabilidad = 0;
+  int32_t restante = tiempo - juego->MargenTiempo;
+  if (movestogo > 0) {
+    int32_t porJugada = restante / movestogo;
+    juego->TiempoObjetivo = MenorPresupuesto(incremento + 0.67 * porJugada, restante);
+    juego->TiempoLimite = MenorPresupuesto(static_cast<double>(porJugada) + incremento, restante);
+    juego->TiempoMaximo = MenorPresupuesto(incremento + 2.0 * porJugada, restante);
+  } else {
+    double s = restante + 25.0 * incremento;
+    juego->TiempoObjetivo = MenorPresupuesto(0.9 * s / 50, restante);
+    juego->TiempoLimite = MenorPresupuesto(2 * s / 50, restante);
+    juego->TiempoMaximo = MenorPresupuesto(3 * s / 50, restante);
+  }
+  return 1;
+}
+
+// 1 when no further iteration should start; called after each finished iteration.
+int TiempoActualizar(TipoControl *juego, int puntos, int puntosPrevios,
+                     int32_t mejor, int32_t mejorPrevia, int profundidad) {
+  if (juego->ModoTiempo != 1 || profundidad <= 3) return 0;
+  // 1. A falling or rising score buys time; the growth stays in TiempoObjetivo.
+  float objetivo = juego->TiempoObjetivo;
+  const bool crecer[5] = {puntos + 10 < puntosPrevios, puntos + 20 < puntosPrevios,
+                          puntos + 40 < puntosPrevios, puntosPrevios + 15 < puntos,
+                          puntosPrevios + 30 < puntos};
+  for (bool c : crecer) {
+    if (c) {
+      objetivo = static_cast<float>(objetivo * 1.05);
+      juego->TiempoObjetivo = objetivo;
+    }
+  }
+  // 2. A changed best move stretches the target; the stretch decays while it holds.
+  double factor;
+  if (mejor == mejorPrevia) {
+    juego->Inestabilidad = juego->Inestabilidad > 0 ? juego->Inestabilidad - 1 : 0;
+    factor = 1 + 0.185 * juego->Inestabilidad;
+  } else {
+    juego->Inestabilidad = 5;
+    factor = 1.925;
+  }
+  float tope = static_cast<float>(factor * objetivo);
+  float limite = juego->TiempoLimite < tope ? juego->TiempoLimite : tope;
+  return static_cast<double>(TiempoTrascurrido(juego)) > limite ? 1 : 0;
+}
+
+// 1, with Detener set, once the hard limit has passed; never in the first iteration.
+int TerminarTiempoLimite(TipoControl *juego) {
+  if (juego->ModoTiempo > 0 && juego->Profundidad > 1 &&
+      static_cast<double>(TiempoTrascurrido(juego)) >= juego->TiempoMaximo) {
+    juego->Detener = 1;
+    return 1;
+  }
+  return 0;
+}
+
+// Called at every node after Nodos was counted; the clock and the input are looked at
+// only when Nodos is a multiple of 1024, so gettimeofday and select stay off the
+// ordinary nodes.
+void ComprobarTiempo() {
+  if (TipoJuego.Nodos & 1023) return;
+  TerminarTiempoLimite(&TipoJuego);
+  // A node limit, like the clock, lets the first iteration complete.
+  if (LimiteNodos != 0 && TipoJuego.Profundidad > 1 && TipoJuego.Nodos >= LimiteNodos)
+    TipoJuego.Detener = 1;
+  if (!EntradaStdIn()) return;
+  LeerEntradaBusqueda();
 }

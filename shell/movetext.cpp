@@ -3,6 +3,7 @@
 #include "shell/movetext.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/board.h"
@@ -87,4 +88,11 @@ int ValorPieza(int codigo) {
   static const int valores[14] = {0, 100, 325, 325, 500, 1000, 10000,
                                   0, 100, 325, 325, 500, 1000, 10000};
   return (codigo >= 0 && codigo < 14) ? valores[codigo] : 0;
+}
+
+int32_t ConvertirEntero(const char *texto) {
+  long long v = std::strtoll(texto, nullptr, 10);
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
 }

@@ -16,5 +16,8 @@ void SplitString(char *texto, char *palabra, int capacidad);
 int IndexOfShift(const char *texto, const char *buscado, int inicio);
 // Backslashes to "/", and with flag 1 a final "/" (an empty path stays empty).
 void VerificarDir(char *ruta, int flag);
+// Decimal integer at the start of texto (leading blanks and a sign allowed, text after
+// the digits ignored, no digits = 0), held to the 32-bit signed range.
+int32_t ConvertirEntero(const char *texto);
 // Exchange value of a piece code: 100, 325, 325, 500, 1000, 10000; 0 otherwise.
 int ValorPieza(int codigo);

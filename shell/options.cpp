@@ -1,0 +1,222 @@
+// The ten engine options: defaults, the option lines of "uci" and the setoption handlers.
+// Writes TT_Opciones, LibroSql, TablaDeFinales and the option fields of TipoJuego.
+#include <cstdio>
+#include <cstring>
+
+#include "book/book.h"
+#include "search/search.h"
+#include "shell/control.h"
+#include "shell/movetext.h"
+#include "shell/shell.h"
+#include "tablebases/tablebases.h"
+
+// Room in Ruta for a path, its final "/" and the terminator.
+static constexpr size_t LARGO_MAXIMO_RUTA = sizeof(TablaDeFinales.Ruta) - 2;
+
+// Names the book table and clears the back-rank letters: "Book" or "Chess960".
+static void ElegirTablaLibro(int estandar) {
+  LibroSql.Estandar = estandar;
+  std::memset(LibroSql.Variante, 0, sizeof LibroSql.Variante);
+  std::memset(LibroSql.Tabla, 0, sizeof LibroSql.Tabla);
+  std::strcpy(LibroSql.Tabla, estandar ? "Book" : "Chess960");
+}
+
+void IniciarConfiguracion() {
+  TipoJuego.Ajedrez960 = 0;
+  TipoJuego.SignoEnroque = 0;
+  TipoJuego.MargenTiempo = 50;
+  TT_Opciones.Megas = 16;
+  CrearTransposicion(16);
+  std::memset(TablaDeFinales.Ruta, 0, sizeof TablaDeFinales.Ruta);
+  LibroSql.UsarLibro = 0;
+  LibroSql.LimiteLibro = 8;
+  ElegirTablaLibro(1);
+  TablaDeFinales.Tipo = 0;
+  TablaDeFinales.TipoCambiado = 0;
+  TablaDeFinales.Aciertos = 0;
+  TablaDeFinales.SyzygyCargada = 0;
+  TablaDeFinales.GaviotaCargada = 0;
+  TablaDeFinales.ScorpioCargada = 0;
+  TablaDeFinales.RutaCambiada = 0;
+  TablaDeFinales.CacheCambiada = 0;
+  TablaDeFinales.Limite = 5;
+  TablaDeFinales.Cache = 16;
+}
+
+// Prints one line and flushes it.
+static void Linea(const char *texto) {
+  std::fputs(texto, stdout);
+  std::fflush(stdout);
+}
+
+void ImprimirOpciones() {
+  char texto[512];
+  std::snprintf(texto, sizeof texto, "option name Hash type spin default %u min %d max %d\n",
+                TT_Opciones.Megas, 2, 2048);
+  Linea(texto);
+  if (LibroSql.SqliteCargada == 1) {
+    Linea(LibroSql.UsarLibro == 1 ? "option name OwnBook type check default true\n"
+                                  : "option name OwnBook type check default false\n");
+    std::snprintf(texto, sizeof texto,
+                  "option name OwnBookLimit type spin default %d min 2 max 10\n", LibroSql.LimiteLibro);
+    Linea(texto);
+  }
+  std::snprintf(texto, sizeof texto,
+                "option name PreventTimeout type spin default %d min 0 max 500\n",
+                TipoJuego.MargenTiempo);
+  Linea(texto);
+  static const char *const tipos[4] = {"None", "Syzygy", "Gaviota", "Scorpio"};
+  int tipo = TablaDeFinales.Tipo >= 0 && TablaDeFinales.Tipo <= 3 ? TablaDeFinales.Tipo : 0;
+  std::snprintf(texto, sizeof texto, "option name EndGamesTableBases type combo default %s%s\n",
+                tipos[tipo], " var None var Gaviota var Scorpio");
+  Linea(texto);
+  std::snprintf(texto, sizeof texto, "option name EndGamesTableBasesPath type string default %s\n",
+                TablaDeFinales.Ruta[0] ? TablaDeFinales.Ruta : "<empty>");
+  Linea(texto);
+  std::snprintf(texto, sizeof texto,
+                "option name EndGamesTableBasesLimit type spin default %d min 3 max 7\n",
+                TablaDeFinales.Limite);
+  Linea(texto);
+  std::snprintf(texto, sizeof texto,
+                "option name EndGamesTableBasesCache type spin default %u min %d max %d\n",
+                static_cast<unsigned>(TablaDeFinales.Cache), 4, 512);
+  Linea(texto);
+  Linea(TipoJuego.Ajedrez960 == 1 ? "option name UCI_Chess960 type check default true\n"
+                                  : "option name UCI_Chess960 type check default false\n");
+  Linea(TipoJuego.SignoEnroque == 0
+            ? "option name UCI_Chess960CastlingSign type combo default UCI var UCI var O-O/O-O-O\n"
+            : "option name UCI_Chess960CastlingSign type combo default O-O/O-O-O var UCI var O-O/O-O-O\n");
+}
+
+static void OpcionHash(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  if (v <= 1) v = 2;
+  else if (v > 2048) v = 16;
+  TT_Opciones.Megas = static_cast<uint32_t>(v);
+  CrearTransposicion(v);
+}
+
+static void OpcionOwnBook(const char *valor) {
+  if (LibroSql.SqliteCargada != 1) return;
+  if (std::strcmp(valor, "true") == 0) {
+    LibroSql.UsarLibro = 1;
+    LibroSql.UsarLibro = ComprobarAccesoLibro();
+  } else if (std::strcmp(valor, "false") == 0) {
+    LibroSql.UsarLibro = 0;
+  }
+}
+
+static void OpcionOwnBookLimit(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  LibroSql.LimiteLibro = v <= 1 ? 2 : (v > 10 ? 8 : v);
+}
+
+static void OpcionPreventTimeout(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  TipoJuego.MargenTiempo = v < 0 ? 0 : (v > 500 ? 50 : v);
+}
+
+// Kind selection: a library missing at start is loaded by the first choice of its kind,
+// which becomes the kind in use at the next choice.
+static void OpcionTablas(const char *valor) {
+  int anterior = TablaDeFinales.Tipo;
+  if (std::strcmp(valor, "None") == 0) {
+    TablaDeFinales.Tipo = 0;
+  } else if (std::strcmp(valor, "Syzygy") == 0) {
+    if (TablaDeFinales.SyzygyCargada != 1) {
+      TablaDeFinales.TipoCambiado = 0;
+      return;
+    }
+    TablaDeFinales.Tipo = 1;
+  } else if (std::strcmp(valor, "Gaviota") == 0) {
+    if (TablaDeFinales.GaviotaCargada == 1) TablaDeFinales.Tipo = 2;
+    else TablaDeFinales.GaviotaCargada = Cargar_gaviota_dll();
+  } else if (std::strcmp(valor, "Scorpio") == 0) {
+    if (TablaDeFinales.ScorpioCargada == 1) TablaDeFinales.Tipo = 3;
+    else TablaDeFinales.ScorpioCargada = Cargar_egbb_dll();
+  } else {
+    TablaDeFinales.TipoCambiado = 0;
+    return;
+  }
+  TablaDeFinales.TipoCambiado = anterior != TablaDeFinales.Tipo ? 1 : 0;
+}
+
+// A path too long for Ruta with its final "/" is refused and the old path kept, since a
+// shortened path would name some other directory.
+static void OpcionRuta(const char *valor) {
+  if (std::strcmp(valor, TablaDeFinales.Ruta) == 0 || std::strlen(valor) > LARGO_MAXIMO_RUTA) {
+    TablaDeFinales.RutaCambiada = 0;
+    return;
+  }
+  TablaDeFinales.RutaCambiada = 1;
+  std::memset(TablaDeFinales.Ruta, 0, sizeof TablaDeFinales.Ruta);
+  std::strcpy(TablaDeFinales.Ruta, valor);
+  VerificarDir(TablaDeFinales.Ruta, 1);
+}
+
+static void OpcionLimiteTablas(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  if (v <= 2) {
+    TablaDeFinales.Limite = 3;
+    return;
+  }
+  static const int32_t maximo[4] = {0, 7, 5, 6};  // by kind; kind 0 has no bound
+  int tipo = TablaDeFinales.Tipo;
+  TablaDeFinales.Limite = v;
+  if (tipo >= 1 && tipo <= 3 && v > maximo[tipo]) TablaDeFinales.Limite = 5;
+}
+
+static void OpcionCacheTablas(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  int32_t anterior = TablaDeFinales.Cache;
+  if (v <= 3) {
+    TablaDeFinales.Cache = 4;
+    TablaDeFinales.CacheCambiada = anterior != 4 ? 1 : 0;
+    return;
+  }
+  TablaDeFinales.CacheCambiada = anterior != v ? 1 : 0;
+  TablaDeFinales.Cache = v >= 513 ? 16 : v;
+}
+
+static void OpcionAjedrez960(const char *valor) {
+  if (std::strcmp(valor, "true") == 0) {
+    TipoJuego.Ajedrez960 = 1;
+    ElegirTablaLibro(0);
+  } else if (std::strcmp(valor, "false") == 0) {
+    TipoJuego.Ajedrez960 = 0;
+    ElegirTablaLibro(1);
+  }
+}
+
+static void OpcionSignoEnroque(const char *valor) {
+  if (std::strcmp(valor, "UCI") == 0) TipoJuego.SignoEnroque = 0;
+  else if (std::strcmp(valor, "O-O/O-O-O") == 0) TipoJuego.SignoEnroque = 1;
+}
+
+int EjecutarSetOption(char *linea) {
+  // Prefixes in dispatch order; each ends with "value " and the handler gets the rest.
+  struct Opcion {
+    const char *prefijo;
+    void (*manejador)(const char *valor);
+  };
+  static const Opcion opciones[10] = {
+      {"setoption name Hash value ", OpcionHash},
+      {"setoption name OwnBook value ", OpcionOwnBook},
+      {"setoption name OwnBookLimit value ", OpcionOwnBookLimit},
+      {"setoption name PreventTimeout value ", OpcionPreventTimeout},
+      {"setoption name EndGamesTableBases value ", OpcionTablas},
+      {"setoption name EndGamesTableBasesPath value ", OpcionRuta},
+      {"setoption name EndGamesTableBasesLimit value ", OpcionLimiteTablas},
+      {"setoption name EndGamesTableBasesCache value ", OpcionCacheTablas},
+      {"setoption name UCI_Chess960 value ", OpcionAjedrez960},
+      {"setoption name UCI_Chess960CastlingSign value ", OpcionSignoEnroque},
+  };
+  for (const Opcion &o : opciones) {
+    size_t largo = std::strlen(o.prefijo);
+    if (std::strncmp(linea, o.prefijo, largo) == 0) {
+      o.manejador(linea + largo);
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+// The engine shell: the command loop and its dispatcher, the options, position set-up,
+// the go command and the standard-input buffer shared by the loop and the search.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// --- Command dispatch and the protocol's own replies (uci.cpp)
+void UciEntrada(char *linea);          // runs the first dispatcher rule the line matches
+void ComandoUci();                     // identification, option lines, "uciok"
+void ComandoIsReady();                 // tablebase refresh when an option changed, "readyok"
+
+// --- Options (options.cpp)
+void IniciarConfiguracion();           // every option to its default; once at start-up
+void ImprimirOpciones();               // the ten option lines with the current values
+int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and its handler ran
+
+// --- Position set-up (position.cpp)
+void UciNewGame();                     // start position and fresh game state, no output
+void Position_Fen_Startpos(char *texto);  // arguments of a position command (consumed)
+void Movimiento(const char *texto, int *encontrada, int ultima);
+int32_t JugadaDeTexto(const char *texto);  // the generated move the text names, or 0
+
+// --- The go command (go.cpp)
+extern uint64_t LimiteNodos;           // go nodes N: the search stops past N nodes; 0 = none
+void InicioBusqueda(char *texto);      // book answer, or limits then Buscar
+int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; 1 = a search is to run
+
+// --- Standard input (input.cpp): one byte buffer over read(2) for the loop and the search.
+// LeerComandos returns the next line (queued lines first) without its ending; 0 and
+// Salir = 1 at end of input.
+int  LeerComandos(std::string &linea);
+void LeerEntradaBusqueda();            // during a search: stop, isready, quit, rest queued
+void EsperarDetener();                 // blocks until stop, quit or end of input
+int  LineasEnCola();                   // lines kept during a search, not yet run

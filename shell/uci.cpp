@@ -1,0 +1,95 @@
+// The command dispatcher and the replies to "uci" and "isready".
+// Writes Salir and ProfundidadMaxima (perft); the handlers write the rest.
+#include <cstdio>
+#include <cstring>
+
+#include "board/board.h"
+#include "book/book.h"
+#include "eval/eval.h"
+#include "search/search.h"
+#include "shell/control.h"
+#include "shell/movetext.h"
+#include "shell/shell.h"
+#include "tablebases/tablebases.h"
+
+void ComandoUci() {
+  std::printf("id name Orbenil 1.1");
+  std::printf(" x86\n");
+  std::fflush(stdout);
+  std::puts("id author Velmorant");
+  std::fflush(stdout);
+  ImprimirOpciones();
+  std::puts("uciok");
+  std::fflush(stdout);
+}
+
+void ComandoIsReady() {
+  if (TablaDeFinales.Tipo != 0 && (TablaDeFinales.TipoCambiado == 1 ||
+                                   TablaDeFinales.RutaCambiada == 1 ||
+                                   TablaDeFinales.CacheCambiada == 1)) {
+    if (TablaDeFinales.Tipo == 2) CargarGaviotaTB();
+    else if (TablaDeFinales.Tipo == 3) CargarEgbb();
+  }
+  std::puts("readyok");
+  std::fflush(stdout);
+}
+
+// Perft depth from the command's argument: at least 1, and short enough for the undo stack.
+static int ProfundidadPerft(const char *argumento) {
+  int32_t n = ConvertirEntero(argumento);
+  if (n < 1) n = 1;
+  if (n > MAX_PLY - 1) n = MAX_PLY - 1;
+  return n;
+}
+
+// Rules in order; the first that matches runs. A prefix of N means the first N bytes.
+// The line is zero-filled past its end, so a fixed offset past a short line reads "".
+//
+//   command      test                               reply                 during a search
+//   ucinewgame   prefix "ucinewgame"                none                  queued
+//   uci          first bytes "uci"                  id, options, uciok    queued
+//   isready      prefix "isready"                   readyok               answered at once
+//   setoption    the ten option prefixes            none                  queued
+//   position     prefix "position", args at 10th    "Illegal move", FEN   queued
+//   go           first bytes "go", args at 4th      info..., bestmove     queued
+//   book         prefix "book" with SQLite loaded   book check report     queued
+//   perftdiv N   prefix "perftdiv", N at 10th       divided counts        queued
+//   perft N      prefix "perft", N at 7th           node count            queued
+//   quit         prefix "quit"                      none, program ends    ends search, then program
+//   eval         prefix "eval"                      evaluation terms      queued
+//   bench        prefix "bench"                     node signature        queued
+//   stop         (no rule outside a search)         none                  stops the search
+void UciEntrada(char *linea) {
+  if (std::strncmp(linea, "ucinewgame", 10) == 0) {
+    UciNewGame();
+  } else if (std::strncmp(linea, "uci", 3) == 0) {
+    ComandoUci();
+  } else if (std::strncmp(linea, "isready", 7) == 0) {
+    ComandoIsReady();
+  } else if (EjecutarSetOption(linea)) {
+  } else if (std::strncmp(linea, "position", 8) == 0) {
+    Position_Fen_Startpos(linea + 9);
+  } else if (std::strncmp(linea, "go", 2) == 0) {
+    // A GUI waits for a bestmove after every go: refuse with the null move, not silence.
+    if (TipoJuego.JugadaIlegal) {
+      std::puts("bestmove 0000");
+      std::fflush(stdout);
+    } else {
+      InicioBusqueda(linea + 3);
+    }
+  } else if (std::strncmp(linea, "book", 4) == 0 && LibroSql.SqliteCargada == 1) {
+    VerificarLibroApertura();
+  } else if (std::strncmp(linea, "perftdiv", 8) == 0) {
+    TipoJuego.ProfundidadMaxima = ProfundidadPerft(linea + 9);
+    Perft(1);
+  } else if (std::strncmp(linea, "perft", 5) == 0) {
+    TipoJuego.ProfundidadMaxima = ProfundidadPerft(linea + 6);
+    Perft(0);
+  } else if (std::strncmp(linea, "quit", 4) == 0) {
+    Salir = 1;
+  } else if (std::strncmp(linea, "eval", 4) == 0) {
+    ImprimirEvaluacion();
+  } else if (std::strncmp(linea, "bench", 5) == 0) {
+    Benchmark();
+  }
+}

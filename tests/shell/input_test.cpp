@@ -1,0 +1,155 @@
+// The standard-input buffer: whole lines of any length, line endings, and the search-time
+// polling that must see lines already read into the buffer. Each case runs in a forked
+// child whose descriptor 0 is a pipe, so the buffer starts empty every time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "shell/control.h"
+#include "shell/shell.h"
+
+// Runs body in a child reading `input` on fd 0 (closed after writing when closeInput);
+// returns what the child printed on stdout.
+static std::string RunWithInput(const std::string &input, bool closeInput,
+                                const std::function<void()> &body) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2];
+  EXPECT_EQ(pipe(in), 0);
+  EXPECT_EQ(pipe(out), 0);
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+    body();
+    std::fflush(stdout);
+    _exit(0);
+  }
+  close(in[0]);
+  close(out[1]);
+  size_t done = 0;
+  while (done < input.size()) {
+    ssize_t n = write(in[1], input.data() + done, input.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (closeInput) close(in[1]);
+  std::string result;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) result.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  if (!closeInput) close(in[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child failed";
+  return result;
+}
+
+// Prints every line LeerComandos returns as [line], then END and the quit flag.
+static void EchoLines() {
+  std::string line;
+  while (LeerComandos(line)) std::printf("[%s]", line.c_str());
+  std::printf("END%d", Salir);
+}
+
+TEST(LeerComandos, LineEndingsAndEndOfInput) {
+  struct Case { const char *input; const char *lines; };
+  const Case cases[] = {
+      {"uci\nisready\n", "[uci][isready]END1"},
+      {"uci\r\nisready\r\n", "[uci][isready]END1"},
+      {"uci\risready\r", "[uci][isready]END1"},
+      {"a\r\n\r\nb", "[a][][b]END1"},     // empty line kept; last line without ending
+      {"", "END1"},
+      {"\n\n", "[][]END1"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(RunWithInput(c.input, true, EchoLines), c.lines) << c.input;
+  }
+}
+
+TEST(LeerComandos, LineLongerThanAnyBufferArrivesWhole) {
+  std::string longLine = "position startpos moves" + std::string(100000, ' ') + "e2e4";
+  std::string out = RunWithInput(longLine + "\nisready\n", true, [] {
+    std::string line;
+    while (LeerComandos(line)) std::printf("%zu:%s|", line.size(), line.substr(line.size() - 4).c_str());
+  });
+  EXPECT_EQ(out, std::to_string(longLine.size()) + ":e2e4|7:eady|");
+}
+
+TEST(EntradaStdIn, SeesLinesAlreadyInTheBuffer) {
+  // Both commands come in one write: after the loop has taken "go infinite" the pipe is
+  // empty, but "stop" waits in the buffer and must be reported and acted on.
+  std::string out = RunWithInput("go infinite\nstop\n", false, [] {
+    std::string line;
+    LeerComandos(line);
+    TipoJuego.Detener = 0;
+    std::printf("%s|%d|", line.c_str(), EntradaStdIn());
+    LeerEntradaBusqueda();
+    std::printf("%d|%d", TipoJuego.Detener, EntradaStdIn());
+  });
+  EXPECT_EQ(out, "go infinite|1|1|0");
+}
+
+TEST(LeerEntradaBusqueda, AnswersReadyQueuesTheRestInOrder) {
+  std::string out = RunWithInput(
+      "isready\nposition startpos moves e2e4\nsetoption name Hash value 32\nstop \ngo depth 1\n",
+      false, [] {
+        TipoJuego.Detener = 0;
+        while (LineasEnCola() < 4) LeerEntradaBusqueda();
+        std::printf("detener=%d salir=%d|", TipoJuego.Detener, Salir);
+        std::string line;
+        for (int i = 0; i < 4; i++) {
+          LeerComandos(line);
+          std::printf("%s|", line.c_str());
+        }
+      });
+  // "stop " with a trailing space is not "stop": it is kept like any other line.
+  EXPECT_EQ(out, "readyok\ndetener=0 salir=0|position startpos moves e2e4|"
+                 "setoption name Hash value 32|stop |go depth 1|");
+}
+
+TEST(LeerEntradaBusqueda, QuitAndEndOfInputStopTheSearchAndTheProgram) {
+  auto probe = [] {
+    TipoJuego.Detener = 0;
+    Salir = 0;
+    while (!TipoJuego.Detener) LeerEntradaBusqueda();
+    std::printf("detener=%d salir=%d cola=%d", TipoJuego.Detener, Salir, LineasEnCola());
+  };
+  EXPECT_EQ(RunWithInput("quit\n", false, probe), "detener=1 salir=1 cola=0");
+  EXPECT_EQ(RunWithInput("position startpos\n", true, probe), "detener=1 salir=1 cola=1");
+  EXPECT_EQ(RunWithInput("stop\r\n", false, probe), "detener=1 salir=0 cola=0");
+}
+
+TEST(EsperarDetener, BlocksUntilStopAndAnswersReadyMeanwhile) {
+  std::string out = RunWithInput("isready\nucinewgame\nstop\n", false, [] {
+    TipoJuego.Detener = 0;
+    Salir = 0;
+    EsperarDetener();
+    std::printf("detener=%d cola=%d", TipoJuego.Detener, LineasEnCola());
+  });
+  EXPECT_EQ(out, "readyok\ndetener=1 cola=1");
+}
+
+TEST(ComprobarTiempo, LooksAtInputOnlyEvery1024Nodes) {
+  std::string out = RunWithInput("stop\n", false, [] {
+    TipoJuego.ModoTiempo = 0;
+    TipoJuego.Detener = 0;
+    while (!EntradaStdIn()) usleep(1000);  // "stop" is waiting from here on
+    for (uint64_t n : {1ull, 1000ull, 1023ull, 1025ull, 2047ull}) {
+      TipoJuego.Nodos = n;
+      ComprobarTiempo();
+    }
+    std::printf("%d|", TipoJuego.Detener);
+    TipoJuego.Nodos = 2048;
+    ComprobarTiempo();
+    std::printf("%d", TipoJuego.Detener);
+  });
+  EXPECT_EQ(out, "0|1");
+}
