@@ -145,9 +145,22 @@ int  HacerMovimiento(int32_t jugada, int comprobarLegal);
 void DeshacerMovimiento();
 void HacerMovimientoNull();
 void DeshacerMovimientoNull();
+void HacerMovimientoEnroque(int32_t jugada);     // the makers HacerMovimiento dispatches to
+void HacerMovimientoAlPaso(int32_t jugada);
+void HacerMovimientoCoronacion(int32_t jugada);
+void HacerMovimientoNormal(int32_t jugada);
+void HacerMovimientoRey(int32_t jugada);         // king-square and rights changes of a normal move
 
-// --- Perft (perft.cpp)
-void Perft(int dividir);
+// --- Perft (perft.cpp). Leaf counters, 64-bit (deep perfts pass 2^32).
+struct ContadoresPerft {
+  uint64_t Nodos;             // all leaves
+  uint64_t Capturas;          // leaf moves with Capturada != 15, plus en-passant captures
+  uint64_t CapturasAlPaso;    // leaf moves with FlagAlPaso
+  uint64_t Enroques;          // leaf moves with FlagEnroque
+  uint64_t Coronaciones;      // leaf moves with a promotion
+};
+void     Perft(int dividir);  // "perft" (0) or "perftdiv" (1) to TipoJuego.ProfundidadMaxima
+uint64_t ContarPerft(int profundidad, ContadoresPerft *contadores);  // same count, no output
 
-// --- Debug checks
+// --- Debug checks (check.cpp)
 int TableroCorrecto();     // 1 when counts, king squares and Clave agree with the board

@@ -1,0 +1,82 @@
+// Set-up helpers for the board tests: a position loaded as the position command does.
+#pragma once
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+
+// Loads fen (copied, CargarFen consumes its text) with fresh counts, square colours,
+// clock and history, and the given castling rules; returns CargarFen's result.
+inline int Cargar(const std::string &fen, int chess960 = 0) {
+  TipoTablero &t = TableroGlobal;
+  for (int s = 0; s < 64; s++) t.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0 ? 1 : 0;
+  std::memset(&Blancas, 0, sizeof Blancas);
+  std::memset(&Negras, 0, sizeof Negras);
+  t.Regla50 = 0;
+  t.NumeroClaves = 0;
+  t.Ply = 0;
+  TipoJuego.Ajedrez960 = chess960;
+  Salir = 0;
+  char texto[300] = {0};
+  std::strncpy(texto, fen.c_str(), sizeof texto - 1);
+  char variante[16] = {0};
+  int ok = CargarFen(texto, variante);
+  if (ok) ObtenerKey();
+  return ok;
+}
+
+// Coordinate text of a move word.
+inline std::string Texto(int32_t m) {
+  char b[8] = {0};
+  return MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), b);
+}
+
+// Texts of all generated moves in generation order.
+inline std::vector<std::string> Textos(int modo = 1) {
+  ListaMovimientos lista;
+  int n = GenerarMovimientos(modo, lista);
+  std::vector<std::string> v;
+  for (int i = 0; i < n; i++) v.push_back(Texto(lista[i].Jugada));
+  return v;
+}
+
+// One line of the perft suite: FEN, castling rules and the published (depth, count) pairs.
+struct LineaPerft {
+  std::string fen;
+  int chess960;
+  std::vector<std::pair<int, uint64_t>> cuentas;
+};
+
+// Reads tests/board/perft.epd ("FEN ;D1 n ;D2 n ..."); lines after "# chess960" are Chess960.
+inline std::vector<LineaPerft> LeerSuitePerft() {
+  std::vector<LineaPerft> v;
+  std::ifstream in(std::string(ORBENIL_TEST_DIR) + "/board/perft.epd");
+  std::string linea;
+  int chess960 = 0;
+  while (std::getline(in, linea)) {
+    if (linea.empty()) continue;
+    if (linea[0] == '#') {
+      if (linea == "# chess960") chess960 = 1;
+      continue;
+    }
+    LineaPerft l;
+    l.chess960 = chess960;
+    size_t p = linea.find(';');
+    l.fen = linea.substr(0, linea.find_last_not_of(' ', p - 1) + 1);
+    while (p != std::string::npos) {
+      size_t q = linea.find(';', p + 1);
+      std::istringstream campo(linea.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1));
+      std::string d;
+      uint64_t n;
+      campo >> d >> n;
+      l.cuentas.push_back({std::stoi(d.substr(1)), n});
+      p = q;
+    }
+    v.push_back(l);
+  }
+  return v;
+}
