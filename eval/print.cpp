@@ -38,7 +38,7 @@ void ImprimirEvaluacion() {
   Linea("Phase: %d of 24", r.Fase);
   Linea("Complexity: end game %d -> %d", r.Diferencia.Final, r.Corregida.Final);
   if (r.Tablas) {
-    Linea("Material draw: score 0");
+    Linea("Drawn by material: score 0, no tempo");
     Linea("Final score (white's view): 0");
     Linea("Final score (side to move): 0");
     return;

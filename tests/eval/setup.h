@@ -1,0 +1,38 @@
+// Position set-up for the evaluation tests: square colours, cleared counts, FEN, key.
+// Writes TableroGlobal, Blancas and Negras as the position command does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "eval/eval.h"
+
+// Sets up the FEN as the engine's position command does; fails the test if it is rejected.
+inline void Colocar(const std::string &fen) {
+  CargarEvaluacion();
+  for (int s = 0; s < 64; s++) TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0;
+  LimpiarPuntuacion(1);
+  TableroGlobal.Regla50 = 0;
+  TableroGlobal.NumeroClaves = 0;
+  TableroGlobal.Ply = 0;
+  char texto[256] = {0};
+  char variante[16] = {0};
+  std::strncpy(texto, fen.c_str(), sizeof texto - 1);
+  ASSERT_EQ(CargarFen(texto, variante), 1) << fen;
+  ObtenerKey();
+}
+
+// Square number of a name such as "e4".
+inline int Casilla(const char *nombre) { return (8 - (nombre[1] - '0')) * 8 + (nombre[0] - 'a'); }
+
+inline bool operator==(const Puntuacion &a, const Puntuacion &b) {
+  return a.Medio == b.Medio && a.Final == b.Final;
+}
+inline std::ostream &operator<<(std::ostream &os, const Puntuacion &p) {
+  return os << "(" << p.Medio << ", " << p.Final << ")";
+}
+inline Puntuacion Menos(const Puntuacion &a, const Puntuacion &b) {
+  return {a.Medio - b.Medio, a.Final - b.Final};
+}
