@@ -142,6 +142,9 @@ void ObtenerMovimientoRey(int s, int modo, TipoMovimiento *lista);
 
 // --- Making and unmaking (makemove.cpp)
 int  HacerMovimiento(int32_t jugada, int comprobarLegal);
+// HacerMovimiento(jugada, 1) for callers that know whether the mover's king is attacked
+// before the move (enJaque; pass 1 when unknown): same result, cheaper test out of check.
+int  HacerMovimientoLegal(int32_t jugada, int enJaque);
 void DeshacerMovimiento();
 void HacerMovimientoNull();
 void DeshacerMovimientoNull();

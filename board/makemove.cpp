@@ -52,7 +52,7 @@ inline int32_t DerechosTrasTorre(int32_t r, int o, int corta, int larga) {
 }  // namespace
 
 // King-square and castling-right changes of an ordinary move by the piece on its origin.
-void HacerMovimientoRey(int32_t jugada) {
+static inline void CambiarRey(int32_t jugada) {
   TipoTablero &t = TableroGlobal;
   const int o = Origen(jugada), d = Destino(jugada);
   int32_t r;
@@ -92,10 +92,10 @@ void HacerMovimientoRey(int32_t jugada) {
 
 // Ordinary move, capture or double step. Capturing a rook on its castling square leaves
 // the captured side's rights alone: the castling generator then finds no rook there.
-void HacerMovimientoNormal(int32_t jugada) {
+static inline void MoverNormal(int32_t jugada) {
   TipoTablero &t = TableroGlobal;
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
-  HacerMovimientoRey(jugada);
+  CambiarRey(jugada);
   const int p = t.Casillas[o];
   t.Clave ^= Z(p, o) ^ Z(p, d);
   if (cap != Ninguna) {
@@ -109,6 +109,12 @@ void HacerMovimientoNormal(int32_t jugada) {
   t.Casillas[d] = p;
   t.Casillas[o] = Vacia;
 }
+
+// King-square and castling-right changes of an ordinary move by the piece on its origin.
+void HacerMovimientoRey(int32_t jugada) { CambiarRey(jugada); }
+
+// Ordinary move, capture or double step (the normal maker of HacerMovimiento).
+void HacerMovimientoNormal(int32_t jugada) { MoverNormal(jugada); }
 
 // En-passant capture of the pawn on AlPaso (the pawn that made the double step).
 static void CapturarAlPaso(int32_t jugada, int alPaso) {
@@ -191,10 +197,8 @@ void HacerMovimientoEnroque(int32_t jugada) {
   t.Casillas[reyHasta] = rey;
 }
 
-// Plays a generated move; with comprobarLegal = 1 returns 0 when it leaves the mover's
-// king attacked, else 1. The move stays made either way and is taken back with
-// DeshacerMovimiento. No allocation, no board copy: the undo entry holds what changes.
-int HacerMovimiento(int32_t jugada, int comprobarLegal) {
+// Steps 1 to 9 of making a move: everything but the legality test.
+static inline void Mover(int32_t jugada) {
   TipoTablero &t = TableroGlobal;
   // 1., 2. Undo entry and the key before the move.
   TipoDeshacer &e = t.Deshacer[t.Ply];
@@ -226,7 +230,7 @@ int HacerMovimiento(int32_t jugada, int comprobarLegal) {
   if (jugada & FlagEnroque) HacerMovimientoEnroque(jugada);
   else if ((jugada & FlagAlPaso) && !doble && alPaso != 0) CapturarAlPaso(jugada, alPaso);
   else if (Coronacion(jugada) != Ninguna) HacerMovimientoCoronacion(jugada);
-  else HacerMovimientoNormal(jugada);
+  else MoverNormal(jugada);
 
   // 6. - 9.
   if (!doble) t.AlPaso = 0;
@@ -234,10 +238,71 @@ int HacerMovimiento(int32_t jugada, int comprobarLegal) {
   if (t.Ply <= MAX_PLY - 2) t.Ply++;
   t.Turno = 1 - t.Turno;
 
-  // 10. Legality: the mover's king must not be attacked.
+}
+
+// Plays a generated move; with comprobarLegal = 1 returns 0 when it leaves the mover's
+// king attacked, else 1. The move stays made either way and is taken back with
+// DeshacerMovimiento. No allocation, no board copy: the undo entry holds what changes.
+int HacerMovimiento(int32_t jugada, int comprobarLegal) {
+  Mover(jugada);
   if (comprobarLegal != 1) return 1;
-  if (pieza <= ReyBlanco) return 1 - CasillaAtacada<false>(t.CasillaReyBlanco);
-  return 1 - CasillaAtacada<true>(t.CasillaReyNegro);
+  if (Pieza(jugada) <= ReyBlanco) return 1 - CasillaAtacada<false>(TableroGlobal.CasillaReyBlanco);
+  return 1 - CasillaAtacada<true>(TableroGlobal.CasillaReyNegro);
+}
+
+// After a move that did not move the king, by a side whose king at k was not attacked:
+// 1 when the king is attacked now. Only the vacated origin o can open a line to it (the
+// destination was empty or held an enemy piece and is now filled by the mover's own),
+// so only the ray from k through o is walked, with the same edge rules as the full test.
+template <bool AtacanBlancas> static inline int AtaqueDescubierto(int k, int o) {
+  typedef Atacantes<AtacanBlancas> A;
+  const int32_t *c = TableroGlobal.Casillas;
+  const int rk = k >> 3, fk = k & 7, ro = o >> 3, fo = o & 7;
+  if (ro == rk) {
+    const int d = fo > fk ? 1 : -1, fin = d > 0 ? (k | 7) : (k & ~7);
+    for (int t = k + d; d > 0 ? t <= fin : t >= fin; t += d) {
+      int32_t p = c[t];
+      if (p == Vacia) continue;
+      return p == A::Torre || p == A::Dama;
+    }
+    return 0;
+  }
+  if (fo == fk) {
+    const int d = ro > rk ? 8 : -8;
+    for (int t = k + d; static_cast<unsigned>(t) < 64; t += d) {
+      int32_t p = c[t];
+      if (p == Vacia) continue;
+      return p == A::Torre || p == A::Dama;
+    }
+    return 0;
+  }
+  if (ro - rk != fo - fk && ro - rk != fk - fo) return 0;
+  const int32_t *color = TableroGlobal.ColorCasilla;
+  const int32_t col = color[k];
+  const int d = (ro > rk ? 8 : -8) + (fo > fk ? 1 : -1);
+  for (int t = k + d; static_cast<unsigned>(t) < 64 && color[t] == col; t += d) {
+    int32_t p = c[t];
+    if (p == Vacia) continue;
+    return p == A::Alfil || p == A::Dama;
+  }
+  return 0;
+}
+
+// Plays a generated move and returns 1 when it is legal, exactly as HacerMovimiento(jugada, 1),
+// given enJaque: 1 when the mover's king was attacked before the move (or when unknown).
+// Out of check, an ordinary move other than the king's can only expose the king along the
+// line through its origin, so one ray replaces the full attack test.
+int HacerMovimientoLegal(int32_t jugada, int enJaque) {
+  const TipoTablero &t = TableroGlobal;
+  Mover(jugada);
+  const int pieza = Pieza(jugada);
+  const bool blanco = pieza <= ReyBlanco;
+  const int rey = blanco ? t.CasillaReyBlanco : t.CasillaReyNegro;
+  if (!enJaque && pieza != ReyBlanco && pieza != ReyNegro && Origen(jugada) != rey &&
+      !(jugada & (FlagAlPaso | FlagEnroque))) {
+    return 1 - (blanco ? AtaqueDescubierto<false>(rey, Origen(jugada)) : AtaqueDescubierto<true>(rey, Origen(jugada)));
+  }
+  return 1 - (blanco ? CasillaAtacada<false>(rey) : CasillaAtacada<true>(rey));
 }
 
 // Takes back the move recorded at Deshacer[Ply - 1]: pieces and counts from the move

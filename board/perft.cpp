@@ -8,7 +8,8 @@
 
 // Leaf counting below one node; depth is the level of the node reached by jugada.
 // The leaf level is played and tested like every other (each leaf move is made with
-// the legality test), so perft checks make/unmake as well as generation.
+// the legality test), so perft checks make/unmake as well as generation. The node's
+// own check state is taken once, so that each move's test is the cheap one out of check.
 static void MiniMax(int depth, int maxDepth, ContadoresPerft &k, int32_t jugada, uint64_t &cuenta) {
   if (depth == maxDepth) {
     if ((jugada & MASCARA_CAPTURADA) != MASCARA_CAPTURADA) k.Capturas++;
@@ -21,8 +22,9 @@ static void MiniMax(int depth, int maxDepth, ContadoresPerft &k, int32_t jugada,
   }
   ListaMovimientos lista;
   const int n = GenerarMovimientos(1, lista);
+  const int enJaque = Jaque(TableroGlobal.Turno);
   for (int i = 0; i < n; i++) {
-    if (HacerMovimiento(lista[i].Jugada, 1)) MiniMax(depth + 1, maxDepth, k, lista[i].Jugada, cuenta);
+    if (HacerMovimientoLegal(lista[i].Jugada, enJaque)) MiniMax(depth + 1, maxDepth, k, lista[i].Jugada, cuenta);
     DeshacerMovimiento();
   }
 }
