@@ -2,6 +2,7 @@
 // each through its own library opened at run time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // --- Tablebase settings and state. Written by the tablebase option handlers,
@@ -23,10 +24,52 @@ struct TipoTablaDeFinales {
 };
 extern TipoTablaDeFinales TablaDeFinales;
 
+// --- Scorpio bitbases (scorpio.cpp). The library is opened from EGBB_NOMBRE.
+typedef int (*EGBB_LOAD_FN)(char *ruta, int cacheBytes, int opcion);
+typedef int (*EGBB_PROBE_FN)(int lado, int *piezas, int *casillas);
+extern const char   *EGBB_NOMBRE;      // "./libegbb_x86.so", relative to the working directory
+extern void         *EGBB_hmod;        // library handle; null when closed
+extern EGBB_LOAD_FN  EGBB_load_egbb;   // "load_egbb_xmen"
+extern EGBB_PROBE_FN EGBB_probe_egbb;  // "probe_egbb_xmen"
+
+int  RutaTablasValida();           // 1 when Ruta is non-empty and zero-terminated
 int  Cargar_egbb_dll();
 void CargarEgbb();
 int  Descargar_egbb_dll();
 int  Probar_egbb(int *valor);      // 1 when known; sign of *valor for the side to move
+
+// --- Gaviota tablebases (gaviota.cpp). The library is opened from GTB_NOMBRE, or when
+// that file is absent from the system library GTB_NOMBRE_SISTEMA.
+typedef char *(*TB_INIT_FN)(int verbosidad, int esquema, const char **rutas);
+typedef void (*TB_DONE_FN)(void);
+typedef int (*TB_PROBE_FN)(unsigned lado, unsigned alPaso, unsigned enroques,
+                           const unsigned *casillasBlancas, const unsigned *casillasNegras,
+                           const unsigned char *piezasBlancas, const unsigned char *piezasNegras,
+                           unsigned *info, unsigned *plies);
+typedef int (*TB_BOOL_FN)(void);
+typedef unsigned (*TB_AVAILABILITY_FN)(void);
+typedef int (*TBCACHE_INIT_FN)(size_t bytes, int fraccionWdl);
+typedef const char **(*TBPATHS_INIT_FN)(void);
+typedef const char **(*TBPATHS_ADD_FN)(const char **rutas, const char *ruta);
+typedef const char **(*TBPATHS_DONE_FN)(const char **rutas);
+
+extern const char *GTB_NOMBRE;          // "./libgtb_x86.so", relative to the working directory
+extern const char *GTB_NOMBRE_SISTEMA;  // "libgaviotatb.so.1", the packaged library
+extern void *TB_hmod;                   // library handle; null when closed
+extern TB_INIT_FN         TBinit;            // "tb_init"
+extern TB_INIT_FN         TBrestart;         // "tb_restart"
+extern TB_DONE_FN         TBdone;            // "tb_done"
+extern TB_PROBE_FN        TBprobe_hard;      // "tb_probe_hard"
+extern TB_PROBE_FN        TBprobe_soft;      // "tb_probe_soft"
+extern TB_BOOL_FN         TBis_initialized;  // "tb_is_initialized"
+extern TB_AVAILABILITY_FN TBavailability;    // "tb_availability"
+extern TBCACHE_INIT_FN    TBcache_init;      // "tbcache_init"
+extern TB_DONE_FN         TBcache_done;      // "tbcache_done"
+extern TB_BOOL_FN         TBcache_is_on;     // "tbcache_is_on"
+extern TBPATHS_INIT_FN    TBpaths_init;      // "tbpaths_init"
+extern TBPATHS_ADD_FN     TBpaths_add;       // "tbpaths_add"
+extern TBPATHS_DONE_FN    TBpaths_done;      // "tbpaths_done"
+
 int  Cargar_gaviota_dll();
 void CargarGaviotaTB();
 void CacheGaviotaTB();
