@@ -39,6 +39,7 @@ struct CasoMaterial {
   int tablas;
   int fase;
 };
+std::ostream &operator<<(std::ostream &os, const CasoMaterial &c) { return os << c.nombre; }
 
 class Material : public ::testing::TestWithParam<CasoMaterial> {};
 
@@ -91,6 +92,7 @@ struct CasoComplejidad {
   const char *fen;
   int final, esperado;
 };
+std::ostream &operator<<(std::ostream &os, const CasoComplejidad &c) { return os << c.nombre; }
 
 class Complejidad : public ::testing::TestWithParam<CasoComplejidad> {};
 
@@ -128,6 +130,9 @@ struct CasoTaper {
   Puntuacion par;
   int esperado;
 };
+std::ostream &operator<<(std::ostream &os, const CasoTaper &c) {
+  return os << "Fase " << c.fase << " " << c.par;
+}
 
 class Taper : public ::testing::TestWithParam<CasoTaper> {};
 

@@ -65,6 +65,7 @@ struct CasoPeon {
   int color;
   Puntuacion esperado;
 };
+std::ostream &operator<<(std::ostream &os, const CasoPeon &c) { return os << c.nombre; }
 
 class Peones : public ::testing::TestWithParam<CasoPeon> {};
 
@@ -123,6 +124,7 @@ struct CasoMovilidad {
   int color;
   Puntuacion esperado;
 };
+std::ostream &operator<<(std::ostream &os, const CasoMovilidad &c) { return os << c.nombre; }
 
 class Movilidad : public ::testing::TestWithParam<CasoMovilidad> {};
 
@@ -184,6 +186,7 @@ struct CasoZona {
   Puntuacion peso;
   int jaqueCaballo, jaqueAlfil, jaqueTorre, jaqueDama;
 };
+std::ostream &operator<<(std::ostream &os, const CasoZona &c) { return os << c.nombre; }
 
 class ZonaRey : public ::testing::TestWithParam<CasoZona> {};
 
@@ -253,6 +256,7 @@ struct CasoAbrigo {
   int color;
   Puntuacion antes, despues;
 };
+std::ostream &operator<<(std::ostream &os, const CasoAbrigo &c) { return os << c.nombre; }
 
 class Abrigo : public ::testing::TestWithParam<CasoAbrigo> {};
 
@@ -291,6 +295,7 @@ struct CasoPeligro {
   int jaqueCaballo;
   Puntuacion cambio;  // change of the black Puntos
 };
+std::ostream &operator<<(std::ostream &os, const CasoPeligro &c) { return os << c.nombre; }
 
 class Peligro : public ::testing::TestWithParam<CasoPeligro> {};
 
