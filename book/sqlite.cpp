@@ -1,0 +1,148 @@
+// The SQLite library opened at run time, the read-only Book.db connection and its closing.
+// Owns and writes LibroSql (handles, Jugadas) and FuncionesSqlite.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "book/book.h"
+
+// The library's fixed path, in the multiarch directory of the architecture this build
+// targets. A build may name another path (ORBENIL_SQLITE_PATH) and switch off the
+// loader's own search (ORBENIL_SQLITE_FALLBACK=0); the tests build such an engine to
+// see how it runs without the library.
+#ifndef ORBENIL_SQLITE_PATH
+#if defined(__x86_64__) && defined(__ILP32__)
+#define ORBENIL_MULTIARCH "x86_64-linux-gnux32"
+#elif defined(__x86_64__)
+#define ORBENIL_MULTIARCH "x86_64-linux-gnu"
+#elif defined(__i386__)
+#define ORBENIL_MULTIARCH "i386-linux-gnu"
+#elif defined(__aarch64__)
+#define ORBENIL_MULTIARCH "aarch64-linux-gnu"
+#elif defined(__arm__) && defined(__ARM_PCS_VFP)
+#define ORBENIL_MULTIARCH "arm-linux-gnueabihf"
+#elif defined(__arm__)
+#define ORBENIL_MULTIARCH "arm-linux-gnueabi"
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define ORBENIL_MULTIARCH "powerpc64le-linux-gnu"
+#elif defined(__riscv) && __riscv_xlen == 64
+#define ORBENIL_MULTIARCH "riscv64-linux-gnu"
+#elif defined(__s390x__)
+#define ORBENIL_MULTIARCH "s390x-linux-gnu"
+#elif defined(__mips64) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define ORBENIL_MULTIARCH "mips64el-linux-gnuabi64"
+#endif
+#ifdef ORBENIL_MULTIARCH
+#define ORBENIL_SQLITE_PATH "/usr/lib/" ORBENIL_MULTIARCH "/libsqlite3.so.0"
+#else
+#define ORBENIL_SQLITE_PATH "/usr/lib/libsqlite3.so.0"
+#endif
+#endif
+#ifndef ORBENIL_SQLITE_FALLBACK
+#define ORBENIL_SQLITE_FALLBACK 1
+#endif
+
+TipoLibro LibroSql;
+TipoFuncionesSqlite FuncionesSqlite;
+const char SQLITE_NOMBRE[] = ORBENIL_SQLITE_PATH;
+
+static void *sqlite_hmod = nullptr;
+
+// Open flags: read-only (1) with URI file names (64); the book is never written.
+static constexpr int ABRIR_SOLO_LECTURA_URI = 1 | 64;
+
+// Address of one library function, or null.
+template <typename T>
+static int Resolver(T &destino, const char *nombre) {
+  destino = reinterpret_cast<T>(dlsym(sqlite_hmod, nombre));
+  return destino != nullptr;
+}
+
+// Loads the library and resolves every function; 1 when all are there. At start-up.
+int Cargar_sqlite_dll() {
+  if (sqlite_hmod) Descargar_sqlite_dll();
+  sqlite_hmod = dlopen(SQLITE_NOMBRE, RTLD_LAZY);
+  if (!sqlite_hmod && ORBENIL_SQLITE_FALLBACK) sqlite_hmod = dlopen("libsqlite3.so.0", RTLD_LAZY);
+  if (!sqlite_hmod) {
+    std::printf("%s not found. Unable to use Book.\n", SQLITE_NOMBRE);
+    std::fflush(stdout);
+    LibroSql.UsarLibro = 0;
+    return 0;
+  }
+  TipoFuncionesSqlite &f = FuncionesSqlite;
+  // The library stays open after a missing function; shutdown closes it.
+  if (!Resolver(f.sqlite3_open_v2, "sqlite3_open_v2")) return 0;
+  if (!Resolver(f.sqlite3_prepare_v2, "sqlite3_prepare_v2")) return 0;
+  if (!Resolver(f.sqlite3_step, "sqlite3_step")) return 0;
+  if (!Resolver(f.sqlite3_column_text, "sqlite3_column_text")) return 0;
+  if (!Resolver(f.sqlite3_reset, "sqlite3_reset")) return 0;
+  if (!Resolver(f.sqlite3_close_v2, "sqlite3_close_v2")) return 0;
+  if (!Resolver(f.sqlite3_bind_text, "sqlite3_bind_text")) return 0;
+  if (!Resolver(f.sqlite3_finalize, "sqlite3_finalize")) return 0;
+  return 1;
+}
+
+// Closes the library and forgets every function; returns 1. At shutdown.
+int Descargar_sqlite_dll() {
+  if (sqlite_hmod) {
+    dlclose(sqlite_hmod);
+    sqlite_hmod = nullptr;
+    std::memset(&FuncionesSqlite, 0, sizeof FuncionesSqlite);
+  }
+  return 1;
+}
+
+// Opens "file:Book.db" of the working directory read-only; 1 when opened. The handle,
+// set even by a failed open, is released by CerrarBaseDeDatos.
+int AbrirLibro() {
+  if (!FuncionesSqlite.sqlite3_open_v2) return 0;
+  return FuncionesSqlite.sqlite3_open_v2("file:Book.db", &LibroSql.BaseDeDatos,
+                                         ABRIR_SOLO_LECTURA_URI, nullptr) == SQLITE_OK_LIBRO;
+}
+
+// 1 when Book.db opens; called when OwnBook is switched on, after UsarLibro is set to 1.
+int ComprobarAccesoLibro() {
+  if (LibroSql.UsarLibro == 0) {
+    CerrarBaseDeDatos();
+    return 0;
+  }
+  if (!AbrirLibro()) {
+    std::puts("Book.db not found. Unable to use Book.");
+    std::fflush(stdout);
+    CerrarBaseDeDatos();
+    return 0;
+  }
+  CerrarBaseDeDatos();
+  return 1;
+}
+
+// Resets and finalizes the statement, closes the connection and clears Jugadas; the
+// last step of every book operation, on success and on failure.
+void CerrarBaseDeDatos() {
+  TipoFuncionesSqlite &f = FuncionesSqlite;
+  if (LibroSql.Sentencia && f.sqlite3_reset) {
+    if (f.sqlite3_reset(LibroSql.Sentencia) != SQLITE_OK_LIBRO) {
+      std::puts("Error on reboot sqlite3_stmt.");
+      std::fflush(stdout);
+    }
+    // Finalizing returns the last step's error again, already reported above.
+    f.sqlite3_finalize(LibroSql.Sentencia);
+  }
+  if (LibroSql.BaseDeDatos && f.sqlite3_close_v2) {
+    if (f.sqlite3_close_v2(LibroSql.BaseDeDatos) != SQLITE_OK_LIBRO) {
+      std::puts("Error closing database.");
+      std::fflush(stdout);
+    }
+  }
+  LibroSql.Sentencia = nullptr;
+  LibroSql.BaseDeDatos = nullptr;
+  std::memset(LibroSql.Jugadas, 0, sizeof LibroSql.Jugadas);
+}
+
+// The fixed table name that Tabla holds, so that no other text reaches the SQL.
+const char *NombreTablaLibro() {
+  if (std::strcmp(LibroSql.Tabla, "Book") == 0) return "Book";
+  if (std::strcmp(LibroSql.Tabla, "Chess960") == 0) return "Chess960";
+  return nullptr;
+}

@@ -1,0 +1,123 @@
+// Reading the builder's inputs: PGN games (tags and SAN movetext) and move-line files.
+// Writes only the caller's records.
+#include <cctype>
+#include <cstring>
+
+#include "tools/book/builder.h"
+
+// One line of the file without its ending; false at the end of the file.
+static bool LeerLinea(FILE *f, std::string &linea, long &numero) {
+  linea.clear();
+  int c;
+  bool leido = false;
+  while ((c = std::fgetc(f)) != EOF) {
+    leido = true;
+    if (c == '\n') break;
+    linea += static_cast<char>(c);
+  }
+  if (!leido) return false;
+  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+  numero++;
+  return true;
+}
+
+// A movetext token that is a move: not a move number, a result or an annotation glyph.
+static bool EsJugadaSan(std::string &token) {
+  size_t i = 0;
+  while (i < token.size() && (std::isdigit(static_cast<unsigned char>(token[i])) || token[i] == '.')) i++;
+  // "12.e4" keeps e4; "1-0", "0-1", "1/2-1/2" are results; "0-0" is castling.
+  if (token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*") return false;
+  if (token.rfind("0-0", 0) == 0 || token.rfind("O-O", 0) == 0) return true;
+  token = token.substr(i);
+  return !token.empty() && token[0] != '$';
+}
+
+// Reads the value of a tag line [Name "Value"] into the game's tags.
+static void LeerEtiqueta(const std::string &linea, PartidaLeida &partida) {
+  size_t a = linea.find('[') + 1;
+  size_t b = linea.find(' ', a);
+  size_t q1 = linea.find('"', b == std::string::npos ? a : b);
+  size_t q2 = q1 == std::string::npos ? q1 : linea.rfind('"');
+  if (b == std::string::npos || q1 == std::string::npos || q2 <= q1) return;
+  std::string valor;
+  for (size_t i = q1 + 1; i < q2; i++) {
+    if (linea[i] == '\\' && i + 1 < q2) i++;
+    valor += linea[i];
+  }
+  partida.Etiquetas[linea.substr(a, b - a)] = valor;
+}
+
+bool LeerPartidaPgn(FILE *f, PartidaLeida &partida, long &numero) {
+  partida = PartidaLeida();
+  std::string linea;
+  bool enJugadas = false, terminada = false, algo = false;
+  int llaves = 0, parentesis = 0;  // open {comment} and (variation) depth
+  long inicio = numero + 1;
+  for (;;) {
+    long posicion = std::ftell(f);
+    if (!LeerLinea(f, linea, numero)) break;
+    if (llaves == 0 && !linea.empty() && linea[0] == '%') continue;
+    size_t p = linea.find_first_not_of(" \t");
+    if (llaves == 0 && p != std::string::npos && linea[p] == '[') {
+      if (enJugadas || terminada) {
+        // The next game's first tag: leave it for the next call.
+        std::fseek(f, posicion, SEEK_SET);
+        numero--;
+        break;
+      }
+      if (!algo) inicio = numero;
+      algo = true;
+      LeerEtiqueta(linea, partida);
+      continue;
+    }
+    std::string token;
+    for (size_t i = 0; i <= linea.size(); i++) {
+      char c = i < linea.size() ? linea[i] : ' ';
+      if (llaves > 0) { if (c == '}') llaves--; continue; }
+      if (c == '{') { llaves++; c = ' '; }
+      else if (c == ';') { i = linea.size(); c = ' '; }
+      else if (c == '(') { parentesis++; c = ' '; }
+      else if (c == ')') { if (parentesis > 0) parentesis--; c = ' '; }
+      if (c != ' ' && c != '\t') { token += c; continue; }
+      if (token.empty()) continue;
+      enJugadas = algo = true;
+      if (token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*") terminada = true;
+      if (parentesis == 0 && !terminada && EsJugadaSan(token)) partida.Jugadas.push_back(token);
+      token.clear();
+    }
+  }
+  partida.Linea = inicio;
+  return algo;
+}
+
+bool LeerLineaJugadas(FILE *f, PartidaLeida &partida, long &numero) {
+  partida = PartidaLeida();
+  partida.Coordenadas = true;
+  std::string linea;
+  while (LeerLinea(f, linea, numero)) {
+    size_t p = linea.find_first_not_of(" \t");
+    if (p == std::string::npos || linea[p] == '#') continue;
+    size_t tab = linea.rfind('\t');
+    std::string campo = tab == std::string::npos ? linea : linea.substr(tab + 1);
+    std::vector<std::string> palabras;
+    std::string palabra;
+    for (size_t i = 0; i <= campo.size(); i++) {
+      char c = i < campo.size() ? campo[i] : ' ';
+      if (c == ' ') {
+        if (!palabra.empty()) palabras.push_back(palabra);
+        palabra.clear();
+      } else {
+        palabra += c;
+      }
+    }
+    if (palabras.empty()) continue;
+    partida.Linea = numero;
+    if (EsArreglo960(palabras[0])) {
+      partida.Arreglo = palabras[0];
+      palabras.erase(palabras.begin());
+    }
+    partida.Jugadas = palabras;
+    return true;
+  }
+  return false;
+}
