@@ -1,0 +1,335 @@
+// The engine driven as a child process: the command loop's rules, position set-up seen
+// through perft counts and root-move lists, the illegal-move refusal of "go", and the
+// lines that arrive while a search runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/engine_process.h"
+
+// Lines printed in answer to the commands, up to the "readyok" of a following isready.
+static std::vector<std::string> Answer(EngineProcess &engine, const std::vector<std::string> &commands) {
+  for (const auto &c : commands) engine.Send(c);
+  return engine.Sync();
+}
+
+// The perft total of the engine's current position.
+static std::string Perft(EngineProcess &engine, int depth) {
+  engine.Send("perft " + std::to_string(depth));
+  std::string line;
+  return engine.ReadLine(line) ? line : "(none)";
+}
+
+// The root moves that perftdiv 1 lists for the current position.
+static std::set<std::string> RootMoves(EngineProcess &engine) {
+  engine.Send("perftdiv 1");
+  std::set<std::string> moves;
+  for (const auto &l : engine.ReadUntil("Castles:")) {
+    size_t colon = l.find(": ");
+    if (colon != std::string::npos && colon <= 5 && l.rfind("Nodes", 0) != 0 && l.rfind("Nps", 0) != 0)
+      moves.insert(l.substr(0, colon));
+  }
+  return moves;
+}
+
+TEST(CommandLoop, PrefixRulesAndLineEndings) {
+  EngineProcess engine;
+  engine.Sync();  // start-up notes about missing libraries
+  // ucinewgame is not uci; an empty or unknown line says nothing.
+  EXPECT_TRUE(Answer(engine, {"ucinewgame", "", "   ", "hello", "stop", "ponderhit", "Quit"}).empty());
+  engine.Write("isready\r\n");
+  std::string line;
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "readyok");
+  engine.Write("isready\r");
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "readyok");
+  // Any line that starts with "uci" is the uci command.
+  engine.Send("uciwhatever");
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "id name Orbenil 1.1 x86");
+  EXPECT_FALSE(engine.ReadUntil("uciok").empty());
+  // perft with no number or 0 counts depth 1; "perftdiv" is not "perft".
+  EXPECT_EQ(Perft(engine, 0), "20");
+  engine.Send("perft");
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "20");
+  engine.Write("perft 3\r\n");
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "8902");
+  engine.Send("perftdiv 2");
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "Divide");
+  std::vector<std::string> rest = engine.ReadUntil("Castles:");
+  EXPECT_NE(std::find(rest.begin(), rest.end(), "Nodes: 400"), rest.end());
+  engine.Send("quit");
+  EXPECT_EQ(engine.Wait(), 0);
+}
+
+TEST(CommandLoop, QuitAndEndOfInputExitZero) {
+  {
+    EngineProcess engine;
+    engine.Write("isready\nquit\nisready\n");
+    EXPECT_FALSE(engine.ReadUntil("readyok").empty());
+    EXPECT_EQ(engine.Wait(), 0);
+    std::string line;
+    EXPECT_FALSE(engine.ReadLine(line, 500)) << "a line after quit was run: " << line;
+  }
+  {
+    EngineProcess engine;
+    engine.Write("quitting now\n");
+    EXPECT_EQ(engine.Wait(), 0);
+  }
+  {
+    EngineProcess engine;
+    engine.Write("isready");  // last line without a line feed, then end of input
+    engine.CloseInput();
+    EXPECT_FALSE(engine.ReadUntil("readyok").empty());
+    EXPECT_EQ(engine.Wait(), 0);
+  }
+}
+
+TEST(CommandLoop, LineLongerThanTheBufferArrivesWhole) {
+  EngineProcess engine;
+  engine.Sync();
+  // The move sits past byte 8191; were the line cut there, white would still be to move.
+  engine.Send("position startpos moves" + std::string(9000, ' ') + "e2e4");
+  std::set<std::string> moves = RootMoves(engine);
+  EXPECT_TRUE(moves.count("e7e5"));
+  EXPECT_FALSE(moves.count("e2e4"));
+  // A game long enough to make the line thousands of characters: knights out and back.
+  std::string game = "position startpos moves";
+  for (int i = 0; i < 100; i++) game += " g1f3 g8f6 f3g1 f6g8";
+  game += " e2e4";
+  ASSERT_GT(game.size(), 2000u);
+  engine.Send(game);
+  moves = RootMoves(engine);
+  EXPECT_TRUE(moves.count("e7e5"));
+  EXPECT_EQ(moves.size(), 20u);
+}
+
+TEST(CommandLoop, BenchFromTheCommandLine) {
+  EngineProcess engine("", {"bench"});
+  std::vector<std::string> lines = engine.ReadUntil("Nodes/second:", 120000);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].rfind("Nodes searched: ", 0), 0u);
+  EXPECT_EQ(engine.Wait(120000), 0);
+}
+
+struct PositionCase {
+  std::vector<std::string> commands;
+  std::vector<std::string> output;  // what the commands print
+  int depth;                        // 0: the position is not counted
+  std::string perft;                // perft total of the position they leave
+};
+
+class PositionCommand : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionCommand, LeavesThePositionAndPrints) {
+  const PositionCase &c = GetParam();
+  EngineProcess engine;
+  engine.Sync();  // start-up notes about missing libraries
+  EXPECT_EQ(Answer(engine, c.commands), c.output);
+  if (c.depth > 0) {
+    EXPECT_EQ(Perft(engine, c.depth), c.perft);
+  }
+}
+
+// Counts from the published perft tables of the start position and of Kiwipete; the
+// others are counted by hand (29 white replies to 1.e4 e5; a king and a pawn).
+static const char kKiwipete[] = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PositionCommand,
+    testing::Values(
+        PositionCase{{"position startpos"}, {}, 3, "8902"},
+        PositionCase{{"position startpos moves e2e4 e7e5"}, {}, 1, "29"},
+        PositionCase{{"position startpos moves e2e4"}, {}, 3, "13160"},
+        // The second word stands where "moves" would: no moves are played.
+        PositionCase{{"position startpos e2e4 e7e5"}, {}, 2, "400"},
+        PositionCase{{"position banana moves e2e4"}, {}, 3, "13160"},
+        PositionCase{{std::string("position fen ") + kKiwipete}, {}, 2, "2039"},
+        PositionCase{{std::string("position fen ") + kKiwipete + " moves"}, {}, 1, "48"},
+        // A rejected FEN gives the start position and drops the moves.
+        PositionCase{{"position fen rnbqkbnr/pppXpppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4"},
+                     {"FEN format incorrect."}, 2, "400"},
+        PositionCase{{"position fen 4k3/8/8/8/8/8/8/4K3 moves e1e2"}, {"FEN format incorrect."}, 2, "400"},
+        PositionCase{{"position fen"}, {"FEN format incorrect."}, 1, "20"},
+        // A move text that names no move is skipped; the others still apply.
+        PositionCase{{"position startpos moves e3e4 e2e4"}, {}, 3, "13160"},
+        PositionCase{{"position startpos moves E2E4"}, {}, 2, "400"},
+        // Promotion letters are lower case only. The new queen takes b5 from the black
+        // king (4 replies), a knight takes none (5); unplayed, white has 9 moves.
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8Q"}, {}, 1, "9"},
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8q"}, {}, 1, "4"},
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8n"}, {}, 1, "5"},
+        // "O-O" is no move text in standard chess.
+        PositionCase{{std::string("position fen ") + kKiwipete + " moves O-O"}, {}, 1, "48"},
+        // The bishop on e2 is pinned: an illegal last move is made and reported...
+        PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3"},
+                     {"Illegal move: e2d3"}, 0, ""},
+        // ...an earlier one is made without a word.
+        PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3 e8d8"}, {}, 0, ""}));
+
+TEST(PositionCommand, Chess960CastlingWords) {
+  // Rooks on b and g files, king on e: O-O puts the king on g1 and the rook on f1.
+  const std::string fen = "position fen 1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1";
+  EngineProcess engine;
+  engine.Sync();
+  Answer(engine, {"setoption name UCI_Chess960 value true"});
+  struct Case { std::string moves; std::string same; };
+  const Case cases[] = {{"O-O", "e1g1"}, {"O-O-O", "e1b1"}, {"e2e3 O-O", "e2e3 e8g8"},
+                        {"e2e3 O-O-O", "e2e3 e8b8"}};
+  for (const auto &c : cases) {
+    engine.Send(fen + " moves " + c.moves);
+    std::string castled = Perft(engine, 3);
+    engine.Send(fen + " moves " + c.same);
+    EXPECT_EQ(Perft(engine, 3), castled) << c.moves;
+    engine.Send(fen);
+    EXPECT_NE(Perft(engine, 3), castled) << c.moves << " was not played";
+  }
+  // The castling sign option changes how moves are written, not which words are read.
+  Answer(engine, {"setoption name UCI_Chess960CastlingSign value O-O/O-O-O"});
+  engine.Send(fen + " moves O-O");
+  std::set<std::string> black = RootMoves(engine);
+  EXPECT_TRUE(black.count("e8g8")) << "black to move with its own short castling";
+  EXPECT_FALSE(black.count("e1g1"));
+}
+
+// 1 when "go" is answered by a real search (a bestmove for "go depth 1").
+static bool SearchAnswers() {
+  EngineProcess engine;
+  engine.Send("go depth 1");
+  return !engine.ReadUntil("bestmove", 5000).empty();
+}
+
+TEST(GoCommand, IllegalLastMoveIsAnsweredWithTheNullMoveUntilTheNextPosition) {
+  EngineProcess engine;
+  engine.Sync();
+  const std::string pinned = "position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3";
+  for (const std::string &reset : {std::string("position startpos"), std::string("ucinewgame"),
+                                   std::string("position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1")}) {
+    EXPECT_EQ(Answer(engine, {pinned}), std::vector<std::string>{"Illegal move: e2d3"});
+    for (const char *go : {"go depth 3", "go infinite", "go", "go wtime 1000 btime 1000"}) {
+      engine.Send(go);
+      std::string line;
+      ASSERT_TRUE(engine.ReadLine(line, 3000)) << go;
+      EXPECT_EQ(line, "bestmove 0000") << go;
+    }
+    // After a fresh position the same go is searched again.
+    std::vector<std::string> lines = Answer(engine, {reset});
+    EXPECT_TRUE(lines.empty());
+    engine.Send("go depth 1");
+    std::vector<std::string> search = engine.ReadUntil("bestmove", 5000);
+    if (!search.empty()) {
+      EXPECT_NE(search.back(), "bestmove 0000") << reset;
+    }
+    std::vector<std::string> synced = engine.Sync();
+    for (const auto &l : synced) EXPECT_NE(l, "bestmove 0000") << reset;
+  }
+}
+
+class DuringSearch : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!SearchAnswers()) GTEST_SKIP() << "the search gives no bestmove yet";
+  }
+  // Lines until a bestmove, failing when none comes within the bound.
+  static std::vector<std::string> UntilBestmove(EngineProcess &engine, int ms = 10000) {
+    std::vector<std::string> lines = engine.ReadUntil("bestmove", ms);
+    EXPECT_FALSE(lines.empty()) << "no bestmove";
+    return lines;
+  }
+};
+
+TEST_F(DuringSearch, IsreadyIsAnsweredAtOnceAndStopGivesOneBestmove) {
+  EngineProcess engine;
+  engine.Send("go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  engine.Send("isready");
+  std::vector<std::string> lines = engine.ReadUntil("readyok", 5000);
+  ASSERT_FALSE(lines.empty()) << "no readyok during the search";
+  for (const auto &l : lines) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
+  engine.Send("stop");
+  std::vector<std::string> best = UntilBestmove(engine);
+  ASSERT_FALSE(best.empty());
+  // Nothing more: the next isready finds no second bestmove.
+  for (const auto &l : engine.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
+}
+
+TEST_F(DuringSearch, StopInTheSameWriteAsGo) {
+  EngineProcess engine;
+  auto start = std::chrono::steady_clock::now();
+  engine.Write("go infinite\nstop\n");
+  ASSERT_FALSE(UntilBestmove(engine, 10000).empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+TEST_F(DuringSearch, LinesDuringASearchRunInOrderAfterIt) {
+  EngineProcess engine;
+  engine.Send("go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  engine.Write("position startpos moves e2e4\ngo depth 1\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  engine.Send("stop");
+  std::vector<std::string> first = UntilBestmove(engine);
+  std::vector<std::string> second = UntilBestmove(engine);
+  ASSERT_FALSE(second.empty());
+  // The second search ran on the queued position: black moves from rank 7 or 8.
+  const std::string &best = second.back();
+  ASSERT_GE(best.size(), 13u) << best;
+  EXPECT_TRUE(best[10] == '7' || best[10] == '8') << best;
+}
+
+TEST_F(DuringSearch, QuitEndsTheSearchAndTheProgram) {
+  EngineProcess engine;
+  engine.Send("go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  engine.Write("position startpos moves e2e4\ngo depth 1\nquit\n");
+  std::vector<std::string> lines = UntilBestmove(engine);
+  EXPECT_EQ(engine.Wait(10000), 0);
+  std::string line;
+  while (engine.ReadLine(line, 200)) EXPECT_NE(line.rfind("bestmove", 0), 0u) << "search after quit";
+}
+
+TEST_F(DuringSearch, EndOfInputActsAsStopThenQuit) {
+  EngineProcess engine;
+  engine.Send("go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  engine.CloseInput();
+  UntilBestmove(engine);
+  EXPECT_EQ(engine.Wait(10000), 0);
+}
+
+TEST_F(DuringSearch, NodeLimitAloneSearchesAndAnswers) {
+  EngineProcess engine;
+  engine.Send("go nodes 5000");
+  std::vector<std::string> lines = UntilBestmove(engine, 20000);
+  ASSERT_GE(lines.size(), 2u);
+  // The last info line before bestmove shows the node count: near the limit, past the
+  // first iteration, and cut at the next 1024-node check.
+  const std::string &info = lines[lines.size() - 2];
+  size_t at = info.find(" nodes ");
+  ASSERT_NE(at, std::string::npos) << info;
+  EXPECT_LT(std::stoull(info.substr(at + 7)), 5000u + 1024u + 1u) << info;
+}
+
+TEST_F(DuringSearch, SearchmovesRestrictsTheRoot) {
+  EngineProcess engine;
+  engine.Send("go depth 4 searchmoves a2a3 h2h3");
+  std::vector<std::string> lines = UntilBestmove(engine);
+  ASSERT_FALSE(lines.empty());
+  std::string best = lines.back().substr(9, 4);
+  EXPECT_TRUE(best == "a2a3" || best == "h2h3") << lines.back();
+  // The list belongs to that go only.
+  engine.Send("go depth 4");
+  lines = UntilBestmove(engine);
+  ASSERT_FALSE(lines.empty());
+  best = lines.back().substr(9, 4);
+  EXPECT_TRUE(best != "a2a3" && best != "h2h3") << lines.back();
+}

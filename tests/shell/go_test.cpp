@@ -1,0 +1,166 @@
+// The go words and the limits they leave in TipoJuego, and the game state that the
+// position command and ucinewgame leave, checked on the engine's own records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "book/book.h"
+#include "eval/eval.h"
+#include "search/search.h"
+#include "shell/control.h"
+#include "shell/shell.h"
+
+// Start-up as the program does it, once for this test program.
+class EngineState : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Salir = 0;
+    Iniciar_AlphaBeta();
+    Inicializar_See();
+    IniciarConfiguracion();
+    CargarEvaluacion();
+    UciNewGame();
+  }
+  // Runs a command's argument text through a zero-padded buffer, as the loop hands it.
+  static void Position(const std::string &args) {
+    std::vector<char> text(args.begin(), args.end());
+    text.resize(args.size() + 300, '\0');
+    Position_Fen_Startpos(text.data());
+  }
+  static int Limits(const std::string &args) {
+    std::vector<char> text(args.begin(), args.end());
+    text.resize(args.size() + 300, '\0');
+    return LimitesBusqueda(text.data());
+  }
+};
+
+struct GoCase {
+  const char *words;
+  int turn;           // side to move: 1 white, 0 black
+  int run;            // 1 when a search is to start
+  int mode;           // ModoTiempo (-1: left as it was, 7 before the command)
+  int maxDepth;       // ProfundidadMaxima
+  int infinite, mate;
+  float target, limit, maximum;  // budgets, checked when mode is 1 or 2
+  uint64_t nodes;
+  int rootMoves;
+};
+
+class GoWords : public EngineState, public testing::WithParamInterface<GoCase> {};
+
+TEST_P(GoWords, LimitsInTheControlRecord) {
+  const GoCase &c = GetParam();
+  Position("startpos");
+  TableroGlobal.Turno = c.turn;
+  TipoJuego.MargenTiempo = 50;
+  TipoJuego.ModoTiempo = 7;
+  TipoJuego.Mate = 0;
+  EXPECT_EQ(Limits(c.words), c.run);
+  EXPECT_EQ(TipoJuego.ModoTiempo, c.mode == -1 ? 7 : c.mode);
+  EXPECT_EQ(TipoJuego.ProfundidadMaxima, c.maxDepth);
+  EXPECT_EQ(TipoJuego.Infinito, c.infinite);
+  EXPECT_EQ(TipoJuego.Mate, c.mate);
+  if (c.mode == 1 || c.mode == 2) {
+    EXPECT_FLOAT_EQ(TipoJuego.TiempoObjetivo, c.target);
+    EXPECT_FLOAT_EQ(TipoJuego.TiempoLimite, c.limit);
+    EXPECT_FLOAT_EQ(TipoJuego.TiempoMaximo, c.maximum);
+  }
+  EXPECT_EQ(LimiteNodos, c.nodes);
+  EXPECT_EQ(NumeroMovimientosRaiz, c.rootMoves);
+  TableroGlobal.Turno = 1;
+  LimiteNodos = 0;
+  NumeroMovimientosRaiz = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Go, GoWords,
+    testing::Values(
+        GoCase{"", 1, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"ponder", 1, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"wtime 1000 winc 10", 1, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
+        // wtime takes "btime" as its value: only one side's time, no clock.
+        GoCase{"wtime btime 600", 1, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"depth 1", 1, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"depth 0", 1, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"depth", 1, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"depth 30", 1, 1, 0, 31, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"depth 40", 1, 1, 0, 32, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"depth 2147483647", 1, 1, 0, 32, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"depth 3 depth 6", 1, 1, 0, 7, 0, 0, 0, 0, 0, 0, 0},
+        GoCase{"wtime 600 btime 600", 1, 1, 1, 32, 0, 0, 9.9f, 22, 33, 0, 0},
+        GoCase{"wtime 5 btime 850 winc 7 binc 100 movestogo 40", 0, 1, 1, 32, 0, 0,
+               113.4f, 120, 140, 0, 0},
+        GoCase{"btime 850 wtime 850 binc 100 winc 100 movestogo 3", 1, 1, 1, 32, 0, 0,
+               278.22f, 366, 632, 0, 0},
+        // Zero times still count as given, with 1 ms each.
+        GoCase{"wtime 0 btime 0", 1, 1, 1, 32, 0, 0, -49, -49, -49, 0, 0},
+        GoCase{"movetime 1000", 1, 1, 2, 32, 0, 0, 950, 950, 950, 0, 0},
+        GoCase{"depth 5 movetime 1000", 1, 1, 2, 32, 0, 0, 950, 950, 950, 0, 0},
+        GoCase{"movetime 30", 1, 1, 2, 32, 0, 0, -20, -20, -20, 0, 0},
+        GoCase{"infinite depth 3 movetime 400 wtime 600 btime 600", 1, 1, 1, 32, 1, 0,
+               9.9f, 22, 33, 0, 0},
+        GoCase{"infinite", 1, 1, 0, 32, 1, 0, 0, 0, 0, 0, 0},
+        GoCase{"mate 3", 1, 1, 0, 32, 1, 3, 0, 0, 0, 0, 0},
+        GoCase{"mate -2", 1, 1, 0, 32, 1, 1, 0, 0, 0, 0, 0},
+        GoCase{"nodes 5000", 1, 1, 0, 32, 0, 0, 0, 0, 0, 5000, 0},
+        GoCase{"nodes 0", 1, 1, 0, 32, 0, 0, 0, 0, 0, 1, 0},
+        GoCase{"depth 3 nodes 100", 1, 1, 0, 4, 0, 0, 0, 0, 0, 100, 0},
+        GoCase{"searchmoves e2e4 d2d4 g1f3 depth 2", 1, 1, 0, 3, 0, 0, 0, 0, 0, 0, 3},
+        GoCase{"depth 2 searchmoves e2e4 e2e5 d2d4", 1, 1, 0, 3, 0, 0, 0, 0, 0, 0, 1}));
+
+TEST_F(EngineState, IllegalLastMoveFlagIsClearedByEveryNewPosition) {
+  const std::string pinned = "fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3";
+  testing::internal::CaptureStdout();
+  Position(pinned);
+  EXPECT_EQ(TipoJuego.JugadaIlegal, 1);
+  Position("startpos");
+  EXPECT_EQ(TipoJuego.JugadaIlegal, 0);
+  Position(pinned);
+  UciNewGame();
+  EXPECT_EQ(TipoJuego.JugadaIlegal, 0);
+  Position(pinned);
+  Position("fen 8/8/8/8/8/8/8/8 w - - 0 1 moves");
+  EXPECT_EQ(TipoJuego.JugadaIlegal, 0);
+  Position(pinned);
+  Position("fen x");  // rejected: the start position is set up instead
+  EXPECT_EQ(TipoJuego.JugadaIlegal, 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Illegal move: e2d3\nIllegal move: e2d3\nIllegal move: e2d3\n"
+                 "Illegal move: e2d3\nFEN format incorrect.\n");
+}
+
+TEST_F(EngineState, NewGameAndPositionState) {
+  TipoJuego.ProfundidadMaxima = 5;
+  TipoJuego.ModoTiempo = 2;
+  TipoJuego.Detener = 1;
+  TipoJuego.TiempoMaximo = 99.0f;
+  UciNewGame();
+  EXPECT_EQ(TipoJuego.ProfundidadMaxima, 32);
+  EXPECT_EQ(TipoJuego.ModoTiempo, 0);
+  EXPECT_EQ(TipoJuego.Detener, 0);
+  EXPECT_FLOAT_EQ(TipoJuego.TiempoMaximo, 0.0f);
+  EXPECT_EQ(TableroGlobal.Turno, 1);
+  EXPECT_EQ(TableroGlobal.NumeroClaves, 0);
+  EXPECT_EQ(TableroGlobal.ColorCasilla[0], 1);   // a8 light
+  EXPECT_EQ(TableroGlobal.ColorCasilla[63], 1);  // h1 light
+  EXPECT_EQ(TableroGlobal.ColorCasilla[56], 0);  // a1 dark
+
+  Position("startpos moves e2e4 e7e5 g1f3");
+  EXPECT_EQ(TableroGlobal.NumeroClaves, 3);
+  EXPECT_EQ(TableroGlobal.Turno, 0);
+  EXPECT_EQ(LibroSql.FueraDeLibro, 0);
+
+  // A game from a FEN leaves the book in standard chess, not in Chess960.
+  Position("fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  EXPECT_EQ(LibroSql.FueraDeLibro, 1);
+  Position("startpos");
+  EXPECT_EQ(LibroSql.FueraDeLibro, 0);
+  TipoJuego.Ajedrez960 = 1;
+  Position("fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  EXPECT_EQ(LibroSql.FueraDeLibro, 0);
+  TipoJuego.Ajedrez960 = 0;
+  UciNewGame();
+}

@@ -1,0 +1,234 @@
+// The ten options: the option lines after start, the range mappings of every setoption
+// handler as shown by the next "uci" of the real engine, and the fields that no option
+// line shows (reload flags, book table), checked on the handlers themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "shell/control.h"
+#include "shell/shell.h"
+#include "support/engine_process.h"
+#include "tablebases/tablebases.h"
+
+// The option lines that "uci" prints.
+static std::vector<std::string> OptionLines(EngineProcess &engine) {
+  engine.Send("uci");
+  std::vector<std::string> lines = engine.ReadUntil("uciok");
+  std::vector<std::string> options;
+  for (const auto &l : lines) {
+    if (l.rfind("option name ", 0) == 0) options.push_back(l);
+  }
+  return options;
+}
+
+// The option line of one option, or "" when it is not shown.
+static std::string OptionLine(const std::vector<std::string> &lines, const std::string &name) {
+  for (const auto &l : lines) {
+    if (l.rfind("option name " + name + " type ", 0) == 0) return l;
+  }
+  return "";
+}
+
+TEST(UciCommand, IdentificationAndDefaultOptionsInOrder) {
+  EngineProcess engine(MakeTempDir("uci"));
+  engine.Send("uci");
+  std::vector<std::string> lines = engine.ReadUntil("uciok");
+  // A library missing at start is reported before anything is asked.
+  auto id = std::find(lines.begin(), lines.end(), "id name Orbenil 1.1 x86");
+  ASSERT_NE(id, lines.end());
+  lines.erase(lines.begin(), id);
+  std::vector<std::string> expected = {
+      "id name Orbenil 1.1 x86",
+      "id author Velmorant",
+      "option name Hash type spin default 16 min 2 max 2048",
+      "option name OwnBook type check default false",
+      "option name OwnBookLimit type spin default 8 min 2 max 10",
+      "option name PreventTimeout type spin default 50 min 0 max 500",
+      "option name EndGamesTableBases type combo default None var None var Gaviota var Scorpio",
+      "option name EndGamesTableBasesPath type string default <empty>",
+      "option name EndGamesTableBasesLimit type spin default 5 min 3 max 7",
+      "option name EndGamesTableBasesCache type spin default 16 min 4 max 512",
+      "option name UCI_Chess960 type check default false",
+      "option name UCI_Chess960CastlingSign type combo default UCI var UCI var O-O/O-O-O",
+      "uciok",
+  };
+  // The two book options are shown only when the SQLite library was loaded.
+  if (OptionLine(lines, "OwnBook").empty()) expected.erase(expected.begin() + 3, expected.begin() + 5);
+  EXPECT_EQ(lines, expected);
+}
+
+struct OptionCase {
+  std::vector<std::string> commands;
+  std::string name;
+  std::string line;  // the option line after the commands
+};
+
+class OptionMapping : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionMapping, NextUciShowsTheMappedValue) {
+  const OptionCase &c = GetParam();
+  EngineProcess engine(MakeTempDir("opt"));
+  for (const auto &command : c.commands) engine.Send(command);
+  std::vector<std::string> options = OptionLines(engine);
+  ASSERT_FALSE(options.empty());
+  EXPECT_EQ(OptionLine(options, c.name), c.line);
+}
+
+static const std::string kPath254(254, 'p');
+static const std::string kPath255(255, 'q');
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionMapping,
+    testing::Values(
+        OptionCase{{"setoption name Hash value 1"}, "Hash",
+                   "option name Hash type spin default 2 min 2 max 2048"},
+        OptionCase{{"setoption name Hash value 4096"}, "Hash",
+                   "option name Hash type spin default 16 min 2 max 2048"},
+        OptionCase{{"setoption name Hash value 64"}, "Hash",
+                   "option name Hash type spin default 64 min 2 max 2048"},
+        OptionCase{{"setoption name Hash value -9"}, "Hash",
+                   "option name Hash type spin default 2 min 2 max 2048"},
+        OptionCase{{"setoption name Hash value 64", "setoption name hash value 8"}, "Hash",
+                   "option name Hash type spin default 64 min 2 max 2048"},
+        OptionCase{{"setoption name Hash value 99999999999"}, "Hash",
+                   "option name Hash type spin default 16 min 2 max 2048"},
+        OptionCase{{"setoption name PreventTimeout value -5"}, "PreventTimeout",
+                   "option name PreventTimeout type spin default 0 min 0 max 500"},
+        OptionCase{{"setoption name PreventTimeout value 501"}, "PreventTimeout",
+                   "option name PreventTimeout type spin default 50 min 0 max 500"},
+        OptionCase{{"setoption name PreventTimeout value  120ms"}, "PreventTimeout",
+                   "option name PreventTimeout type spin default 120 min 0 max 500"},
+        OptionCase{{"setoption name EndGamesTableBases value Syzygy"}, "EndGamesTableBases",
+                   "option name EndGamesTableBases type combo default None var None var Gaviota var Scorpio"},
+        OptionCase{{"setoption name EndGamesTableBasesPath value C:\\tb\\gaviota"},
+                   "EndGamesTableBasesPath",
+                   "option name EndGamesTableBasesPath type string default C:/tb/gaviota/"},
+        OptionCase{{"setoption name EndGamesTableBasesPath value /data/tb/"}, "EndGamesTableBasesPath",
+                   "option name EndGamesTableBasesPath type string default /data/tb/"},
+        OptionCase{{"setoption name EndGamesTableBasesPath value " + kPath254},
+                   "EndGamesTableBasesPath",
+                   "option name EndGamesTableBasesPath type string default " + kPath254 + "/"},
+        // Too long for the path field with its final "/": refused, the old path stays.
+        OptionCase{{"setoption name EndGamesTableBasesPath value /tb",
+                    "setoption name EndGamesTableBasesPath value " + kPath255},
+                   "EndGamesTableBasesPath",
+                   "option name EndGamesTableBasesPath type string default /tb/"},
+        OptionCase{{"setoption name EndGamesTableBasesLimit value 2"}, "EndGamesTableBasesLimit",
+                   "option name EndGamesTableBasesLimit type spin default 3 min 3 max 7"},
+        OptionCase{{"setoption name EndGamesTableBasesLimit value 6"}, "EndGamesTableBasesLimit",
+                   "option name EndGamesTableBasesLimit type spin default 6 min 3 max 7"},
+        OptionCase{{"setoption name EndGamesTableBasesCache value 600"}, "EndGamesTableBasesCache",
+                   "option name EndGamesTableBasesCache type spin default 16 min 4 max 512"},
+        OptionCase{{"setoption name EndGamesTableBasesCache value 1"}, "EndGamesTableBasesCache",
+                   "option name EndGamesTableBasesCache type spin default 4 min 4 max 512"},
+        OptionCase{{"setoption name EndGamesTableBasesCache value 512"}, "EndGamesTableBasesCache",
+                   "option name EndGamesTableBasesCache type spin default 512 min 4 max 512"},
+        OptionCase{{"setoption name UCI_Chess960 value true"}, "UCI_Chess960",
+                   "option name UCI_Chess960 type check default true"},
+        OptionCase{{"setoption name UCI_Chess960 value true", "setoption name UCI_Chess960 value True"},
+                   "UCI_Chess960", "option name UCI_Chess960 type check default true"},
+        OptionCase{{"setoption name UCI_Chess960 value true "}, "UCI_Chess960",
+                   "option name UCI_Chess960 type check default false"},
+        OptionCase{{"setoption name UCI_Chess960CastlingSign value O-O/O-O-O"},
+                   "UCI_Chess960CastlingSign",
+                   "option name UCI_Chess960CastlingSign type combo default O-O/O-O-O var UCI var O-O/O-O-O"},
+        OptionCase{{"setoption name UCI_Chess960CastlingSign value O-O/O-O-O",
+                    "setoption name UCI_Chess960CastlingSign value UCI"},
+                   "UCI_Chess960CastlingSign",
+                   "option name UCI_Chess960CastlingSign type combo default UCI var UCI var O-O/O-O-O"}));
+
+// Runs one setoption line through the handlers of this process.
+static void Set(const std::string &line) {
+  std::vector<char> text(line.begin(), line.end());
+  text.resize(line.size() + 64, '\0');
+  ASSERT_EQ(EjecutarSetOption(text.data()), 1) << line;
+}
+
+TEST(SetOption, TablebaseLimitDependsOnTheKind) {
+  struct Case { int kind; int value; int limit; };
+  const Case cases[] = {{2, 7, 5}, {2, 5, 5}, {3, 7, 5}, {3, 6, 6}, {1, 7, 7},
+                        {0, 7, 7}, {0, 40, 40}, {3, 2, 3}, {2, -4, 3}};
+  for (const auto &c : cases) {
+    TablaDeFinales.Tipo = c.kind;
+    Set("setoption name EndGamesTableBasesLimit value " + std::to_string(c.value));
+    EXPECT_EQ(TablaDeFinales.Limite, c.limit) << "kind " << c.kind << " value " << c.value;
+  }
+  TablaDeFinales.Tipo = 0;
+}
+
+TEST(SetOption, ReloadFlagsFollowChanges) {
+  TablaDeFinales.Cache = 16;
+  Set("setoption name EndGamesTableBasesCache value 600");
+  EXPECT_EQ(TablaDeFinales.Cache, 16);
+  EXPECT_EQ(TablaDeFinales.CacheCambiada, 1);  // 600 differs from 16, even though 16 is kept
+  Set("setoption name EndGamesTableBasesCache value 16");
+  EXPECT_EQ(TablaDeFinales.CacheCambiada, 0);
+  Set("setoption name EndGamesTableBasesCache value 2");
+  EXPECT_EQ(TablaDeFinales.Cache, 4);
+  EXPECT_EQ(TablaDeFinales.CacheCambiada, 1);
+  Set("setoption name EndGamesTableBasesCache value 0");
+  EXPECT_EQ(TablaDeFinales.CacheCambiada, 0);
+
+  std::memset(TablaDeFinales.Ruta, 0, sizeof TablaDeFinales.Ruta);
+  Set("setoption name EndGamesTableBasesPath value /tb/");
+  EXPECT_EQ(TablaDeFinales.RutaCambiada, 1);
+  Set("setoption name EndGamesTableBasesPath value /tb/");
+  EXPECT_EQ(TablaDeFinales.RutaCambiada, 0);
+  Set("setoption name EndGamesTableBasesPath value " + std::string(300, 'x'));
+  EXPECT_EQ(TablaDeFinales.RutaCambiada, 0);
+  EXPECT_STREQ(TablaDeFinales.Ruta, "/tb/");
+
+  TablaDeFinales.Tipo = 0;
+  TablaDeFinales.SyzygyCargada = 0;
+  TablaDeFinales.TipoCambiado = 1;
+  Set("setoption name EndGamesTableBases value Syzygy");
+  EXPECT_EQ(TablaDeFinales.Tipo, 0);
+  EXPECT_EQ(TablaDeFinales.TipoCambiado, 0);
+  TablaDeFinales.GaviotaCargada = 1;  // as if the library had loaded at start
+  Set("setoption name EndGamesTableBases value Gaviota");
+  EXPECT_EQ(TablaDeFinales.Tipo, 2);
+  EXPECT_EQ(TablaDeFinales.TipoCambiado, 1);
+  Set("setoption name EndGamesTableBases value gaviota");
+  EXPECT_EQ(TablaDeFinales.Tipo, 2);
+  EXPECT_EQ(TablaDeFinales.TipoCambiado, 0);
+  Set("setoption name EndGamesTableBases value None");
+  EXPECT_EQ(TablaDeFinales.Tipo, 0);
+  EXPECT_EQ(TablaDeFinales.TipoCambiado, 1);
+  TablaDeFinales.GaviotaCargada = 0;
+}
+
+TEST(SetOption, BookOptionsAndTheChess960Table) {
+  for (auto [value, limit] : {std::pair<int, int>{11, 8}, {0, 2}, {1, 2}, {2, 2}, {10, 10}, {5, 5}}) {
+    Set("setoption name OwnBookLimit value " + std::to_string(value));
+    EXPECT_EQ(LibroSql.LimiteLibro, limit) << value;
+  }
+  LibroSql.SqliteCargada = 0;
+  LibroSql.UsarLibro = 0;
+  Set("setoption name OwnBook value true");
+  EXPECT_EQ(LibroSql.UsarLibro, 0) << "OwnBook needs the SQLite library";
+
+  Set("setoption name UCI_Chess960 value true");
+  EXPECT_EQ(TipoJuego.Ajedrez960, 1);
+  EXPECT_STREQ(LibroSql.Tabla, "Chess960");
+  EXPECT_EQ(LibroSql.Estandar, 0);
+  std::strcpy(LibroSql.Variante, "RNBQKBNR");
+  Set("setoption name UCI_Chess960 value false");
+  EXPECT_EQ(TipoJuego.Ajedrez960, 0);
+  EXPECT_STREQ(LibroSql.Tabla, "Book");
+  EXPECT_EQ(LibroSql.Estandar, 1);
+  EXPECT_STREQ(LibroSql.Variante, "");
+}
+
+TEST(SetOption, MisspelledOrUnknownOptionsMatchNothing) {
+  for (const char *line : {"setoption name hash value 32", "setoption name Hash  value 32",
+                           "setoption name Hash value", "setoption name Contempt value 10",
+                           "setoption  name Hash value 32"}) {
+    std::vector<char> text(line, line + std::strlen(line));
+    text.resize(std::strlen(line) + 64, '\0');
+    EXPECT_EQ(EjecutarSetOption(text.data()), 0) << line;
+  }
+}
