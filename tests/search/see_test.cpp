@@ -1,0 +1,97 @@
+// Static exchange evaluation on set positions: values of whole capture sequences, the
+// made-move form, and the board left untouched.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core_position.h"
+
+namespace {
+
+struct CasoSee {
+  const char *nombre;
+  const char *fen;
+  const char *movimiento;
+  int valor;
+  bool legal;  // the move is legal where it stands, so it can also be made first
+};
+
+const CasoSee kCasos[] = {
+    {"RookTakesPawnDefendedByPawn", "4k3/8/4p3/3p4/8/8/8/3RK3 w - - 0 1", "d1d5", 100 - 500, true},
+    {"PawnTakesKnightDefendedByPawn", "4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 325 - 100, true},
+    {"QueenTakesPawnDefendedByKnightRookBehind", "4k3/8/2n5/4p3/8/8/4Q3/4R1K1 w - - 0 1", "e2e5",
+     100 - 1000 + 325, true},
+    // Nobody may stop: PxN RxP QxR RxQ although black would rather stop after RxP.
+    {"NoSideMayStop", "3r2k1/3r4/8/3n4/4P3/8/8/3Q2K1 w - - 0 1", "e4d5", 325 - 100 + 500 - 1000, true},
+    {"BishopTakesKnightDefendedByQueenPawnBehind", "3qk3/8/8/3n4/4P3/1B6/8/4K3 w - - 0 1", "b3d5",
+     325 - 325 + 1000, true},
+    // The knight on f6 is pinned to its king by the bishop: the queen recaptures instead.
+    {"PinnedRecapturerSkipped", "3k4/8/5n2/q2p4/7B/8/3R4/3R2K1 w - - 0 1", "d2d5", 100 - 500 + 1000, true},
+    {"KingMayNotRecaptureOntoAttackedSquare", "4k3/5p2/8/8/2B5/8/8/4KQ2 w - - 0 1", "f1f7", 100, true},
+    {"KingRecapturesUndefendedSquare", "4k3/5p2/8/8/8/8/8/4KQ2 w - - 0 1", "f1f7", 100 - 1000, true},
+    // cxd8 promotes to a queen, so the rook from h8 then takes 1000, not 100.
+    {"RecapturePromotesToQueen", "3r3r/2P2n2/k7/8/8/8/8/3R2K1 w - - 0 1", "d1d8", 500 - 500 + 325 - 1000,
+     true},
+    // h8 + 1 is a7: neither the rook nor the king there attacks h8 across the edge.
+    {"NoRookAttackAcrossEdge", "7n/r7/8/2k5/8/8/8/4K2R w - - 0 1", "h1h8", 325, true},
+    {"NoKingAttackAcrossEdge", "7n/k7/8/8/8/8/8/4K2R w - - 0 1", "h1h8", 325, true},
+    {"BlackCapturesToo", "4k3/3r4/8/3P4/2P5/8/8/4K3 b - - 0 1", "d7d5", 100 - 500, true},
+    {"IllegalCaptureOfPinnedPiece", "4r1k1/8/8/3p4/8/4N3/8/4K3 w - - 0 1", "e3d5", 1, false},
+    {"EnPassantIsOne", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 1, true},
+    {"QuietMoveIsZero", "4k3/8/8/3p4/8/8/8/3RK3 w - - 0 1", "d1d4", 0, true},
+};
+
+class SeeCaso : public ::testing::TestWithParam<CasoSee> {};
+
+TEST_P(SeeCaso, ValueAndBoardRestored) {
+  const CasoSee &c = GetParam();
+  PonerPosicion(c.fen);
+  Inicializar_See();
+  const int32_t m = PalabraDe(c.movimiento);
+  int antes[64];
+  std::memcpy(antes, TableroGlobal.Casillas, sizeof antes);
+  const int reyB = TableroGlobal.CasillaReyBlanco, reyN = TableroGlobal.CasillaReyNegro;
+
+  EXPECT_EQ(See(m, TableroGlobal.Turno), c.valor);
+  EXPECT_EQ(std::memcmp(antes, TableroGlobal.Casillas, sizeof antes), 0);
+  EXPECT_EQ(TableroGlobal.CasillaReyBlanco, reyB);
+  EXPECT_EQ(TableroGlobal.CasillaReyNegro, reyN);
+}
+
+// The quiescence search calls See with the move made and the opponent to move.
+TEST_P(SeeCaso, SameValueAfterTheMoveIsMade) {
+  const CasoSee &c = GetParam();
+  if (!c.legal) GTEST_SKIP() << "an illegal capture cannot be made first";
+  PonerPosicion(c.fen);
+  const int32_t m = PalabraDe(c.movimiento);
+  ASSERT_EQ(HacerMovimiento(m, 1), 1);
+  int despues[64];
+  std::memcpy(despues, TableroGlobal.Casillas, sizeof despues);
+  EXPECT_EQ(See(m, TableroGlobal.Turno), c.valor);
+  EXPECT_EQ(std::memcmp(despues, TableroGlobal.Casillas, sizeof despues), 0);
+  DeshacerMovimiento();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, SeeCaso, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<CasoSee> &i) { return std::string(i.param.nombre); });
+
+// The least valuable attacker comes first, and the capture it returns is left made.
+TEST(SeeAtacantes, LeastValuableLegalCaptureIsMade) {
+  PonerPosicion("4k3/8/8/3r4/2P1N3/8/3Q4/4K3 w - - 0 1");
+  Inicializar_See();
+  const int d5 = CasillaDe("d5");
+  const int32_t j = ObtenerAtaquesMenores(d5, 1);
+  ASSERT_NE(j, 0);
+  EXPECT_EQ(Origen(j), CasillaDe("c4"));
+  EXPECT_EQ(Pieza(j), PeonBlanco);
+  EXPECT_EQ(Capturada(j), TorreNegra);
+  EXPECT_EQ(TableroGlobal.Casillas[d5], PeonBlanco);
+  SeeDeshacerMovimiento();
+  EXPECT_EQ(TableroGlobal.Casillas[d5], TorreNegra);
+  EXPECT_EQ(TableroGlobal.Casillas[CasillaDe("c4")], PeonBlanco);
+  // Black has nothing that takes on c4; a white finder aimed at a white piece finds nothing.
+  EXPECT_EQ(ObtenerAtaquesMenores(CasillaDe("c4"), 0), 0);
+  EXPECT_EQ(SeeDamaB(CasillaDe("c4")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Transposition table: sizing, mate-score conversion, replacement, ageing, hashfull and a
+// table that could not be allocated.
+#include <gtest/gtest.h>
+
+#include "core_position.h"
+
+namespace {
+
+constexpr uint32_t kCubetas2Mb = 2u * 1048576u / 48u;
+
+// A fresh 2 MB table and a root position with an arbitrary key.
+class TablaTT : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Salir = 0;
+    CrearTransposicion(2);
+    ASSERT_NE(TT_Datos, nullptr);
+    TableroGlobal.Ply = 0;
+    TableroGlobal.Clave = 0x12345u;
+  }
+  void TearDown() override { CrearTransposicion(16); }
+
+  // The bucket's own entry i as stored.
+  static const EntradaTT &Entrada(uint32_t clave, int i) {
+    return TT_Datos[(clave % TT_Opciones.NumeroCubetas) * 3 + i];
+  }
+  static void Poner(uint32_t clave, int profundidad, int puntos, int cota, int32_t jugada) {
+    TableroGlobal.Clave = clave;
+    AlmacenarPosicion(profundidad, puntos, SIN_VALOR, cota, jugada);
+  }
+  static int Leer(uint32_t clave, int *puntos, int *jugada, int *flag) {
+    int estatica = 0;
+    TableroGlobal.Clave = clave;
+    return RecuperarPosicion(puntos, &estatica, jugada, flag);
+  }
+};
+
+TEST_F(TablaTT, SizeFromMegabytes) {
+  EXPECT_EQ(TT_Opciones.Megas, 2u);
+  EXPECT_EQ(TT_Opciones.NumeroCubetas, kCubetas2Mb);
+  CrearTransposicion(1);
+  EXPECT_EQ(TT_Opciones.Megas, 2u);
+  EXPECT_EQ(TT_Opciones.NumeroCubetas, kCubetas2Mb);
+  CrearTransposicion(16);
+  EXPECT_EQ(TT_Opciones.NumeroCubetas, 16u * 1048576u / 48u);
+  // An empty entry after clearing.
+  const EntradaTT &e = TT_Datos[TT_Opciones.NumeroCubetas * 3 - 1];
+  EXPECT_EQ(e.Clave, 0u);
+  EXPECT_EQ(e.Jugada, 0);
+  EXPECT_EQ(e.Valor, SIN_VALOR);
+  EXPECT_EQ(e.Estatica, SIN_VALOR);
+  EXPECT_EQ(e.Flag, 1);
+  EXPECT_EQ(TT_Opciones.Edad, 1);
+}
+
+TEST_F(TablaTT, ProbeReturnsStoredFields) {
+  TableroGlobal.Clave = 777;
+  int p = -1, s = -1, j = -1, f = -1;
+  EXPECT_EQ(RecuperarPosicion(&p, &s, &j, &f), 0);
+  EXPECT_EQ(p, -1);  // outputs untouched on a miss
+  AlmacenarPosicion(7, -250, 31, COTA_SUPERIOR, 0x3fc1234);
+  ASSERT_EQ(RecuperarPosicion(&p, &s, &j, &f), 1);
+  EXPECT_EQ(p, -250);
+  EXPECT_EQ(s, 31);
+  EXPECT_EQ(j, 0x3fc1234);
+  EXPECT_EQ(f, GuardarFlag(7, 1, COTA_SUPERIOR));
+  EXPECT_EQ(ProfundidadFlag(f), 7);
+  EXPECT_EQ(CotaFlag(f), COTA_SUPERIOR);
+  EXPECT_EQ(EdadFlag(f), 1);
+}
+
+TEST(TablaTTFlag, PackedAndClamped) {
+  EXPECT_EQ(GuardarFlag(5, 3, COTA_EXACTA), (1 << 13) | (5 << 7) | 3);
+  EXPECT_EQ(GuardarFlag(40, 200, 9), (3 << 13) | (31 << 7) | 127);
+  EXPECT_EQ(GuardarFlag(-2, -1, -1), 0);
+}
+
+TEST(TablaTTPoda, ByBound) {
+  const struct { int cota, beta, alpha, puntos, poda; } casos[] = {
+      {COTA_EXACTA, 10, -10, 0, 1},     {COTA_SUPERIOR, 10, -10, -10, 1}, {COTA_SUPERIOR, 10, -10, -9, 0},
+      {COTA_INFERIOR, 10, -10, 10, 1},  {COTA_INFERIOR, 10, -10, 9, 0},   {0, 10, -10, 50, 0},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(PodaHash(GuardarFlag(4, 1, c.cota), c.beta, c.alpha, c.puntos), c.poda)
+        << "bound " << c.cota << " score " << c.puntos;
+}
+
+TEST_F(TablaTT, MateScoresStoredRelativeToTheNode) {
+  const struct { int puntos, plyGuardar, guardado, plyLeer, leido; } casos[] = {
+      {32000 - 10, 5, 32000 - 5, 3, 32000 - 8},
+      {-(32000 - 10), 5, -(32000 - 5), 3, -(32000 - 8)},
+      {31936, 4, 31940, 2, 31938},   // shifted although not counted as mate
+      {31935, 4, 31935, 2, 31935},   // not shifted
+      {-31935, 4, -31935, 9, -31935},
+      {250, 6, 250, 1, 250},
+  };
+  uint32_t clave = 1000;
+  for (const auto &c : casos) {
+    TableroGlobal.Ply = c.plyGuardar;
+    Poner(++clave, 3, c.puntos, COTA_EXACTA, 0);
+    EXPECT_EQ(Entrada(clave, 0).Valor, c.guardado) << c.puntos;
+    TableroGlobal.Ply = c.plyLeer;
+    int p = 0, j = 0, f = 0;
+    ASSERT_EQ(Leer(clave, &p, &j, &f), 1);
+    ConvertirValorTT(&p);
+    EXPECT_EQ(p, c.leido) << c.puntos;
+  }
+}
+
+TEST_F(TablaTT, MovelessStoreKeepsTheMove) {
+  Poner(42, 5, 100, COTA_EXACTA, 0x3fc0abc);
+  Poner(42, 6, -20, COTA_SUPERIOR, 0);
+  int p = 0, j = 0, f = 0;
+  ASSERT_EQ(Leer(42, &p, &j, &f), 1);
+  EXPECT_EQ(j, 0x3fc0abc);
+  EXPECT_EQ(p, -20);
+  EXPECT_EQ(ProfundidadFlag(f), 6);
+  Poner(42, 6, 30, COTA_EXACTA, 0x3fc0def);  // a new move replaces it
+  ASSERT_EQ(Leer(42, &p, &j, &f), 1);
+  EXPECT_EQ(j, 0x3fc0def);
+}
+
+TEST_F(TablaTT, BoundEntriesReplacedByDepth) {
+  Poner(42, 10, 100, COTA_SUPERIOR, 0);
+  Poner(42, 6, 55, COTA_EXACTA, 0);  // more than three plies shallower: kept
+  int p = 0, j = 0, f = 0;
+  ASSERT_EQ(Leer(42, &p, &j, &f), 1);
+  EXPECT_EQ(p, 100);
+  EXPECT_EQ(ProfundidadFlag(f), 10);
+  Poner(42, 7, 66, COTA_INFERIOR, 0);  // within three plies: replaced
+  ASSERT_EQ(Leer(42, &p, &j, &f), 1);
+  EXPECT_EQ(p, 66);
+  EXPECT_EQ(ProfundidadFlag(f), 7);
+  Poner(43, 20, 1, COTA_EXACTA, 0);     // an exact entry is always replaced
+  Poner(43, 1, 2, COTA_SUPERIOR, 0);
+  ASSERT_EQ(Leer(43, &p, &j, &f), 1);
+  EXPECT_EQ(p, 2);
+  EXPECT_EQ(CotaFlag(f), COTA_SUPERIOR);
+}
+
+// Keys k, k + N, k + 2N, k + 3N share one bucket.
+TEST_F(TablaTT, FullBucketReplacementByAgeAndDepth) {
+  const uint32_t n = TT_Opciones.NumeroCubetas, k = 99;
+  // This search, depths 5, 2, 8: the last shallower entry (depth 2) goes.
+  Poner(k, 5, 0, COTA_EXACTA, 0);
+  Poner(k + n, 2, 0, COTA_EXACTA, 0);
+  Poner(k + 2 * n, 8, 0, COTA_EXACTA, 0);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 3u);
+  Poner(k + 3 * n, 6, 0, COTA_EXACTA, 0);
+  EXPECT_EQ(Entrada(k, 1).Clave, k + 3 * n);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 3u);
+  // Nothing shallower and nothing old: the third entry goes.
+  Poner(k + 4 * n, 1, 0, COTA_EXACTA, 0);
+  EXPECT_EQ(Entrada(k, 2).Clave, k + 4 * n);
+  // Three searches later (age 4, threshold 2) every age-1 entry is old; the first old
+  // entry found is taken and counted as newly used.
+  TT_Opciones.Edad = 4;
+  TT_Opciones.Ocupadas = 0;
+  Poner(k + 5 * n, 1, 0, COTA_EXACTA, 0);
+  EXPECT_EQ(Entrada(k, 0).Clave, k + 5 * n);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 1u);
+  EXPECT_EQ(EdadFlag(Entrada(k, 0).Flag), 4);
+}
+
+TEST_F(TablaTT, NoEntryIsOldUpToAgeThree) {
+  const uint32_t n = TT_Opciones.NumeroCubetas, k = 5;
+  for (uint32_t i = 0; i < 3; i++) Poner(k + i * n, 9, 0, COTA_EXACTA, 0);
+  TT_Opciones.Edad = 3;
+  TT_Opciones.Ocupadas = 0;
+  Poner(k + 3 * n, 1, 0, COTA_EXACTA, 0);
+  EXPECT_EQ(Entrada(k, 0).Clave, k);
+  EXPECT_EQ(Entrada(k, 2).Clave, k + 3 * n);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+}
+
+// After age 127 comes 1: entries of age 127 are then neither old (1 - 2 < every age)
+// nor of this search, so a full bucket gives up its third entry.
+TEST_F(TablaTT, AgeWrap) {
+  const uint32_t n = TT_Opciones.NumeroCubetas, k = 7;
+  TT_Opciones.Edad = 127;
+  for (uint32_t i = 0; i < 3; i++) Poner(k + i * n, 1, 0, COTA_EXACTA, 0);
+  EXPECT_EQ(EdadFlag(Entrada(k, 0).Flag), 127);
+  TT_Opciones.Edad = 1;
+  TT_Opciones.Ocupadas = 0;
+  Poner(k + 3 * n, 12, 0, COTA_EXACTA, 0);
+  EXPECT_EQ(Entrada(k, 0).Clave, k);
+  EXPECT_EQ(Entrada(k, 1).Clave, k + n);
+  EXPECT_EQ(Entrada(k, 2).Clave, k + 3 * n);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+}
+
+TEST_F(TablaTT, Hashfull) {
+  EXPECT_EQ(ObtenerHashCompleto(), 0);
+  Poner(1, 1, 0, COTA_EXACTA, 0);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 1u);
+  EXPECT_EQ(ObtenerHashCompleto(), 0);
+  TT_Opciones.Ocupadas = 3 * kCubetas2Mb / 2;
+  EXPECT_EQ(ObtenerHashCompleto(), 500);
+  TT_Opciones.Ocupadas = 3 * kCubetas2Mb;
+  EXPECT_EQ(ObtenerHashCompleto(), 1000);
+  TT_Opciones.Ocupadas = 3 * kCubetas2Mb + 3 * kCubetas2Mb / 10;
+  EXPECT_EQ(ObtenerHashCompleto(), 1100);  // not capped
+  EXPECT_EQ(LimpiarTransposicion(), 1);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  int p, j, f;
+  EXPECT_EQ(Leer(1, &p, &j, &f), 0);
+}
+
+// A table that could not be allocated is never probed, stored into or cleared.
+TEST_F(TablaTT, FailedAllocationLeavesNoTable) {
+  TT_SimularFallo = 1;
+  testing::internal::CaptureStdout();
+  CrearTransposicion(-1);  // taken as unsigned: 2048 MB
+  const std::string salida = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(salida, "Insufficient memory for hash table.\n");
+  EXPECT_EQ(Salir, 1);
+  EXPECT_EQ(TT_Datos, nullptr);
+  EXPECT_EQ(TT_Opciones.Megas, 2048u);
+  EXPECT_EQ(TT_Opciones.NumeroCubetas, 2048u * 1048576u / 48u);
+
+  EXPECT_EQ(LimpiarTransposicion(), 1);
+  EXPECT_EQ(TT_Opciones.Edad, 1);
+  Poner(42, 5, 100, COTA_EXACTA, 0x3fc0abc);
+  int p = 0, j = 0, f = 0;
+  EXPECT_EQ(Leer(42, &p, &j, &f), 0);
+  EXPECT_EQ(ObtenerHashCompleto(), 0);
+  LiberarMemoria();
+
+  // A later size that fits gives a working table again.
+  Salir = 0;
+  CrearTransposicion(2);
+  ASSERT_NE(TT_Datos, nullptr);
+  Poner(42, 5, 100, COTA_EXACTA, 0x3fc0abc);
+  EXPECT_EQ(Leer(42, &p, &j, &f), 1);
+}
+
+}  // namespace
