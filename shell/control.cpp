@@ -9,12 +9,14 @@
 int Salir = 0;
 TipoControl TipoJuego;
 
+// Returns the wall-clock time in milliseconds, wrapping at 32 bits.
 uint32_t ObtenerTiempo() {
   struct timeval tv;
   gettimeofday(&tv, nullptr);
   return static_cast<uint32_t>(tv.tv_sec) * 1000u + static_cast<uint32_t>(tv.tv_usec / 1000);
 }
 
+// Returns the milliseconds since HoraInicio.
 uint32_t TiempoTrascurrido(TipoControl *juego) {
   return ObtenerTiempo() - juego->HoraInicio;
 }

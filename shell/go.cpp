@@ -44,6 +44,7 @@ static int RespuestaLibro() {
   return 1;
 }
 
+// Reads the go words into the limits of TipoJuego; returns 1 when a search is to run.
 int LimitesBusqueda(char *texto) {
   char palabra[256];
   char valor[256];
@@ -142,6 +143,7 @@ int LimitesBusqueda(char *texto) {
   return buscar;
 }
 
+// Answers "go": a book move at once, otherwise the search under the given limits.
 void InicioBusqueda(char *texto) {
   TipoJuego.Mate = 0;
   if (RespuestaLibro()) return;

@@ -70,6 +70,7 @@ static int LineaEnBuffer() {
   return datos.find_first_of("\r\n", desde) != std::string::npos;
 }
 
+// Returns the next command line, queued lines first; 0, with Salir set, at end of input.
 int LeerComandos(std::string &linea) {
   if (!cola.empty()) {
     linea.swap(cola.front());
@@ -87,6 +88,7 @@ int LeerComandos(std::string &linea) {
   }
 }
 
+// Returns 1 when a line waits in the buffer or descriptor 0 has data; never blocks.
 int EntradaStdIn() {
   if (LineaEnBuffer()) return 1;
   fd_set lectura;
@@ -122,12 +124,15 @@ static void AtenderLineas() {
   }
 }
 
+// Reads and handles the lines that arrived during a search; called by ComprobarTiempo.
 void LeerEntradaBusqueda() {
   // Called only after EntradaStdIn said so, so this read does not block.
   if (!LineaEnBuffer()) LeerBloque();
   AtenderLineas();
 }
 
+// Waits, handling input, until the search is stopped; an infinite search that has ended
+// by itself calls it so that its bestmove comes only after "stop" or "quit".
 void EsperarDetener() {
   while (!TipoJuego.Detener && !Salir) {
     if (!LineaEnBuffer()) LeerBloque();
@@ -135,4 +140,5 @@ void EsperarDetener() {
   }
 }
 
+// Returns how many lines wait to be run after the search.
 int LineasEnCola() { return static_cast<int>(cola.size()); }

@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 
+// Writes the coordinate text of a move into six bytes of the buffer and returns it.
 char *MovimientoCoordenadas(int desde, int hasta, int coronacion, char *buffer) {
   buffer[0] = static_cast<char>('a' + (desde & 7));
   buffer[1] = static_cast<char>('8' - (desde >> 3));
@@ -26,11 +27,13 @@ char *MovimientoCoordenadas(int desde, int hasta, int coronacion, char *buffer) 
   return buffer;
 }
 
+// Prints the coordinate text of a move, without line feed or flush.
 void ImprimirMovimientoCoordenadas(int desde, int hasta, int coronacion) {
   char texto[6] = {0};
   printf("%s", MovimientoCoordenadas(desde, hasta, coronacion, texto));
 }
 
+// Writes a move for the pv and bestmove lines, with the Chess960 castling sign rule.
 char *TextoJugada(int32_t jugada, char *buffer) {
   if (TipoJuego.Ajedrez960 == 1 && TipoJuego.SignoEnroque == 1 && (jugada & FlagEnroque)) {
     std::memset(buffer, 0, 6);
@@ -40,6 +43,7 @@ char *TextoJugada(int32_t jugada, char *buffer) {
   return MovimientoCoordenadas(Origen(jugada), Destino(jugada), Coronacion(jugada), buffer);
 }
 
+// Moves the first space-separated word of the text into palabra; the text keeps the rest.
 void SplitString(char *texto, char *palabra, int capacidad) {
   int i = 0;
   while (texto[i] == ' ') i++;
@@ -63,6 +67,7 @@ void SplitString(char *texto, char *palabra, int capacidad) {
   std::memmove(texto, texto + i, std::strlen(texto + i) + 1);
 }
 
+// Returns the offset of buscado in texto at or after inicio, or -1.
 int IndexOfShift(const char *texto, const char *buscado, int inicio) {
   if (inicio < 0) inicio = 0;
   int largo = static_cast<int>(std::strlen(texto));
@@ -72,6 +77,7 @@ int IndexOfShift(const char *texto, const char *buscado, int inicio) {
   return p ? static_cast<int>(p - texto) : -1;
 }
 
+// Turns backslashes into "/" and, with flag 1, ends a non-empty path with "/".
 void VerificarDir(char *ruta, int flag) {
   size_t largo = std::strlen(ruta);
   for (size_t i = 0; i < largo; i++) {
@@ -84,12 +90,14 @@ void VerificarDir(char *ruta, int flag) {
   }
 }
 
+// Returns the exchange value of a piece code, 0 for empty and unknown codes.
 int ValorPieza(int codigo) {
   static const int valores[14] = {0, 100, 325, 325, 500, 1000, 10000,
                                   0, 100, 325, 325, 500, 1000, 10000};
   return (codigo >= 0 && codigo < 14) ? valores[codigo] : 0;
 }
 
+// Returns the decimal integer that starts the text, held to 32 bits; 0 without digits.
 int32_t ConvertirEntero(const char *texto) {
   long long v = std::strtoll(texto, nullptr, 10);
   if (v > INT32_MAX) return INT32_MAX;

@@ -21,6 +21,7 @@ static void ElegirTablaLibro(int estandar) {
   std::strcpy(LibroSql.Tabla, estandar ? "Book" : "Chess960");
 }
 
+// Gives every option its default, allocating the 16 MB table; once at start-up.
 void IniciarConfiguracion() {
   TipoJuego.Ajedrez960 = 0;
   TipoJuego.SignoEnroque = 0;
@@ -49,6 +50,7 @@ static void Linea(const char *texto) {
   std::fflush(stdout);
 }
 
+// Prints the option lines with the current values as defaults; part of "uci".
 void ImprimirOpciones() {
   char texto[512];
   std::snprintf(texto, sizeof texto, "option name Hash type spin default %u min %d max %d\n",
@@ -193,6 +195,7 @@ static void OpcionSignoEnroque(const char *valor) {
   else if (std::strcmp(valor, "O-O/O-O-O") == 0) TipoJuego.SignoEnroque = 1;
 }
 
+// Runs the handler whose setoption prefix begins the line; returns 1 when one matched.
 int EjecutarSetOption(char *linea) {
   // Prefixes in dispatch order; each ends with "value " and the handler gets the rest.
   struct Opcion {

@@ -1,6 +1,5 @@
-// Position set-up: "ucinewgame", the position command and matching move texts.
-// Writes TableroGlobal (through the board calls), JugadaIlegal and the clock fields of
-// TipoJuego, and FueraDeLibro of LibroSql.
+// Position set-up: "ucinewgame", the position command and matching move texts. Writes
+// TableroGlobal (through the board), JugadaIlegal and the clock of TipoJuego, FueraDeLibro.
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +20,7 @@ static void PosicionInicial() {
   Position_Fen_Startpos(texto);
 }
 
+// Resets the game, search and clock state and sets up the start position; "ucinewgame".
 void UciNewGame() {
   for (int s = 0; s < 64; s++) TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0 ? 1 : 0;
   LibroSql.FueraDeLibro = 0;
@@ -44,6 +44,7 @@ void UciNewGame() {
   PosicionInicial();
 }
 
+// Sets up the start position or a FEN and plays the listed moves; the position command.
 void Position_Fen_Startpos(char *texto) {
   char palabra[256];
   // Every position command starts afresh: only its own last move can make "go" refuse.
@@ -129,6 +130,7 @@ static int32_t BuscarJugada(const char *texto, const TipoMovimiento *lista, int 
   return 0;
 }
 
+// Returns the generated move of the current position that the text names, or 0.
 int32_t JugadaDeTexto(const char *texto) {
   TableroGlobal.Ply = 0;
   ListaMovimientos lista;
@@ -136,9 +138,18 @@ int32_t JugadaDeTexto(const char *texto) {
   return n > 0 ? BuscarJugada(texto, lista, n) : 0;
 }
 
+// Makes the move the text names, setting *encontrada when it was made legally; a last
+// move that leaves the king in check is reported and marks JugadaIlegal.
 void Movimiento(const char *texto, int *encontrada, int ultima) {
   int32_t jugada = JugadaDeTexto(texto);
   if (jugada == 0) return;
+  // After an earlier move that left its king in check (only the last one is tested), the
+  // king could be taken, which the board treats as fatal: refuse that move instead.
+  if (Capturada(jugada) == ReyBlanco || Capturada(jugada) == ReyNegro) {
+    std::printf("Illegal move: %s\n", texto);
+    std::fflush(stdout);
+    return;
+  }
   if (HacerMovimiento(jugada, ultima) == 0) {
     std::printf("Illegal move: %s\n", texto);
     TipoJuego.JugadaIlegal = 1;

@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "tablebases/tablebases.h"
 
+// Prints the identification, the option lines and "uciok"; the "uci" command.
 void ComandoUci() {
   std::printf("id name Orbenil 1.1");
   std::printf(" x86\n");
@@ -23,6 +24,7 @@ void ComandoUci() {
   std::fflush(stdout);
 }
 
+// Reloads the tablebases when an option changed them, then prints "readyok".
 void ComandoIsReady() {
   if (TablaDeFinales.Tipo != 0 && (TablaDeFinales.TipoCambiado == 1 ||
                                    TablaDeFinales.RutaCambiada == 1 ||
@@ -32,6 +34,30 @@ void ComandoIsReady() {
   }
   std::puts("readyok");
   std::fflush(stdout);
+}
+
+// Why the current position cannot be walked by perft or the search, or null when it can:
+// a king of the side not to move in check, or a second king of one colour, lets a move
+// capture a king, which the board treats as fatal (Salir). Missing kings are searched.
+static const char *PosicionNoBuscable() {
+  int reyes[2] = {0, 0};
+  for (int s = 0; s < 64; s++) {
+    reyes[1] += TableroGlobal.Casillas[s] == ReyBlanco;
+    reyes[0] += TableroGlobal.Casillas[s] == ReyNegro;
+  }
+  if (reyes[0] > 1 || reyes[1] > 1) return "Illegal position: more than one king of a colour.";
+  const int otro = TableroGlobal.Turno == 1 ? 0 : 1;
+  if (reyes[otro] == 1 && Jaque(otro)) return "Illegal position: the side not to move is in check.";
+  return nullptr;
+}
+
+// Prints the reason when the position cannot be walked; 1 when it can.
+static int ComprobarPosicion() {
+  const char *motivo = PosicionNoBuscable();
+  if (motivo == nullptr) return 1;
+  std::puts(motivo);
+  std::fflush(stdout);
+  return 0;
 }
 
 // Perft depth from the command's argument: at least 1, and short enough for the undo stack.
@@ -51,7 +77,8 @@ static int ProfundidadPerft(const char *argumento) {
 //   isready      prefix "isready"                   readyok               answered at once
 //   setoption    the ten option prefixes            none                  queued
 //   position     prefix "position", args at 10th    "Illegal move", FEN   queued
-//   go           first bytes "go", args at 4th      info..., bestmove     queued
+//   go           first bytes "go", args at 4th      info..., bestmove;    queued
+//                                                   "bestmove 0000" after an illegal last move
 //   book         prefix "book" with SQLite loaded   book check report     queued
 //   perftdiv N   prefix "perftdiv", N at 10th       divided counts        queued
 //   perft N      prefix "perft", N at 7th           node count            queued
@@ -59,6 +86,8 @@ static int ProfundidadPerft(const char *argumento) {
 //   eval         prefix "eval"                      evaluation terms      queued
 //   bench        prefix "bench"                     node signature        queued
 //   stop         (no rule outside a search)         none                  stops the search
+//
+// Runs the first rule the command line matches; called once per line by the loop.
 void UciEntrada(char *linea) {
   if (std::strncmp(linea, "ucinewgame", 10) == 0) {
     UciNewGame();
@@ -67,11 +96,15 @@ void UciEntrada(char *linea) {
   } else if (std::strncmp(linea, "isready", 7) == 0) {
     ComandoIsReady();
   } else if (EjecutarSetOption(linea)) {
+    // the option's handler has run
   } else if (std::strncmp(linea, "position", 8) == 0) {
     Position_Fen_Startpos(linea + 9);
   } else if (std::strncmp(linea, "go", 2) == 0) {
     // A GUI waits for a bestmove after every go: refuse with the null move, not silence.
     if (TipoJuego.JugadaIlegal) {
+      std::puts("bestmove 0000");
+      std::fflush(stdout);
+    } else if (!ComprobarPosicion()) {
       std::puts("bestmove 0000");
       std::fflush(stdout);
     } else {
@@ -81,10 +114,10 @@ void UciEntrada(char *linea) {
     VerificarLibroApertura();
   } else if (std::strncmp(linea, "perftdiv", 8) == 0) {
     TipoJuego.ProfundidadMaxima = ProfundidadPerft(linea + 9);
-    Perft(1);
+    if (ComprobarPosicion()) Perft(1);
   } else if (std::strncmp(linea, "perft", 5) == 0) {
     TipoJuego.ProfundidadMaxima = ProfundidadPerft(linea + 6);
-    Perft(0);
+    if (ComprobarPosicion()) Perft(0);
   } else if (std::strncmp(linea, "quit", 4) == 0) {
     Salir = 1;
   } else if (std::strncmp(linea, "eval", 4) == 0) {
