@@ -11,76 +11,82 @@ template <bool Blanco> static inline bool Entrable(int32_t codigo) {
 
 // Pawn of the side to move on s: en passant, captures, push, double step; promotions
 // on the last rank. A pawn already on its own last rank (bad FEN) generates nothing.
-template <bool Blanco> static inline void GenerarPeon(int s, int modo, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas> static inline void GenerarPeon(int s, TipoMovimiento *&fin) {
+  constexpr int modo = SoloCapturas ? 2 : 1;
+  constexpr int adelante = Blanco ? -8 : 8;
   const TipoTablero &t = TableroGlobal;
   const int32_t *c = t.Casillas;
   const int32_t *color = t.ColorCasilla;
   const int32_t col = color[s];
-  if (Blanco) {
-    if (s <= 7) return;
-    // 1. En passant (at most one side applies).
-    if (t.AlPaso != 0) {
-      if (t.AlPaso == s + 1 && color[s - 7] == col) AnadirAlPaso(s, s - 7, fin);
-      else if (t.AlPaso == s - 1 && color[s - 9] == col) AnadirAlPaso(s, s - 9, fin);
+  if (Blanco ? s <= 7 : s >= 56) return;
+  const int32_t base = (Blanco ? PeonBlanco : PeonNegro) << 14 | s;
+  // 1. En passant (at most one side applies).
+  const int alPaso = t.AlPaso;
+  if (alPaso != 0) {
+    const int e1 = Blanco ? s - 7 : s + 7, e2 = Blanco ? s - 9 : s + 9;
+    if (alPaso == (Blanco ? s + 1 : s - 1)) {
+      if (color[e1] == col) AnadirAlPaso(s, e1, fin);
+    } else if (alPaso == (Blanco ? s - 1 : s + 1)) {
+      if (color[e2] == col) AnadirAlPaso(s, e2, fin);
     }
-    bool corona = s <= 15;
-    // 2., 3. Captures to s - 7, then s - 9.
-    if (color[s - 7] == col && c[s - 7] >= PeonNegro) {
-      if (corona) AnadirCoronacion(s, s - 7, modo, fin); else AnadirNormal(s, s - 7, modo, fin);
+  }
+  const bool corona = Blanco ? s <= 15 : s >= 48;
+  // 2., 3. Captures to s - 7, then s - 9 (black: s + 7, then s + 9).
+  int d = Blanco ? s - 7 : s + 7;
+  int32_t p = c[d];
+  if (color[d] == col && (Blanco ? p >= PeonNegro : p <= ReyBlanco)) {
+    if (corona) AnadirCoronacion(s, d, modo, fin); else AnadirJugada<SoloCapturas>(base, d, p, fin);
+  }
+  d = Blanco ? s - 9 : s + 9;
+  if (Blanco ? s >= 9 : s <= 54) {
+    p = c[d];
+    if (color[d] == col && (Blanco ? p >= PeonNegro : p <= ReyBlanco)) {
+      if (corona) AnadirCoronacion(s, d, modo, fin); else AnadirJugada<SoloCapturas>(base, d, p, fin);
     }
-    if (s >= 9 && color[s - 9] == col && c[s - 9] >= PeonNegro) {
-      if (corona) AnadirCoronacion(s, s - 9, modo, fin); else AnadirNormal(s, s - 9, modo, fin);
-    }
-    // 4., 5. Push and double step.
-    if (c[s - 8] == Vacia) {
-      if (corona) AnadirCoronacion(s, s - 8, modo, fin); else AnadirNormal(s, s - 8, modo, fin);
-      if (s >= 48 && c[s - 16] == Vacia) AnadirPeonDoble(s, s - 16, modo, fin);
-    }
-  } else {
-    if (s >= 56) return;
-    if (t.AlPaso != 0) {
-      if (t.AlPaso == s - 1 && color[s + 7] == col) AnadirAlPaso(s, s + 7, fin);
-      else if (t.AlPaso == s + 1 && color[s + 9] == col) AnadirAlPaso(s, s + 9, fin);
-    }
-    bool corona = s >= 48;
-    if (color[s + 7] == col && c[s + 7] <= ReyBlanco) {
-      if (corona) AnadirCoronacion(s, s + 7, modo, fin); else AnadirNormal(s, s + 7, modo, fin);
-    }
-    if (s <= 54 && color[s + 9] == col && c[s + 9] <= ReyBlanco) {
-      if (corona) AnadirCoronacion(s, s + 9, modo, fin); else AnadirNormal(s, s + 9, modo, fin);
-    }
-    if (c[s + 8] == Vacia) {
-      if (corona) AnadirCoronacion(s, s + 8, modo, fin); else AnadirNormal(s, s + 8, modo, fin);
-      if (s <= 15 && c[s + 16] == Vacia) AnadirPeonDoble(s, s + 16, modo, fin);
+  }
+  // 4., 5. Push and double step.
+  d = s + adelante;
+  if (c[d] == Vacia) {
+    if (corona) {
+      AnadirCoronacion(s, d, modo, fin);
+    } else if (!SoloCapturas) {
+      AnadirJugada<false>(base, d, Vacia, fin);
+      if ((Blanco ? s >= 48 : s <= 15) && c[d + adelante] == Vacia) {
+        fin->Jugada = 0xbfc0000 | (d + adelante) << 7 | base;
+        fin++;
+      }
     }
   }
 }
 
 // Knight on s: +10, -6, +6, -10, +17, +15, -15, -17, each landing on the other colour.
-template <bool Blanco> static inline void GenerarCaballo(int s, int modo, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas> static inline void GenerarCaballo(int s, TipoMovimiento *&fin) {
   const int32_t *c = TableroGlobal.Casillas;
   const int32_t *color = TableroGlobal.ColorCasilla;
   const int32_t col = color[s];
+  const int32_t base = c[s] << 14 | s;
   static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
   for (int i = 0; i < 8; i++) {
     int t = s + saltos[i];
-    if (static_cast<unsigned>(t) < 64 && color[t] != col && Entrable<Blanco>(c[t]))
-      AnadirNormal(s, t, modo, fin);
+    if (static_cast<unsigned>(t) >= 64 || color[t] == col) continue;
+    int32_t p = c[t];
+    if (Entrable<Blanco>(p)) AnadirJugada<SoloCapturas>(base, t, p, fin);
   }
 }
 
 // Bishop rays +9, +7, -7, -9 from s, staying on the colour of s.
-template <bool Blanco> static inline void GenerarAlfil(int s, int modo, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas> static inline void GenerarAlfil(int s, TipoMovimiento *&fin) {
   const int32_t *c = TableroGlobal.Casillas;
   const int32_t *color = TableroGlobal.ColorCasilla;
   const int32_t col = color[s];
+  const int32_t base = c[s] << 14 | s;
   static constexpr int rayos[4] = {9, 7, -7, -9};
   for (int i = 0; i < 4; i++) {
     int d = rayos[i];
     for (int t = s + d; static_cast<unsigned>(t) < 64 && color[t] == col; t += d) {
       int32_t p = c[t];
       if (!Entrable<Blanco>(p)) break;
-      AnadirNormal(s, t, modo, fin);
+      AnadirJugada<SoloCapturas>(base, t, p, fin);
       if (p != Vacia) break;
     }
   }
@@ -88,19 +94,22 @@ template <bool Blanco> static inline void GenerarAlfil(int s, int modo, TipoMovi
 
 // One straight ray step: adds the move unless the square holds an own piece;
 // false when the ray ends here.
-template <bool Blanco> static inline bool PasoRecto(int s, int t, int modo, TipoMovimiento *&fin) {
-  int32_t p = TableroGlobal.Casillas[t];
+template <bool Blanco, bool SoloCapturas>
+static inline bool PasoRecto(const int32_t *c, int32_t base, int t, TipoMovimiento *&fin) {
+  int32_t p = c[t];
   if (!Entrable<Blanco>(p)) return false;
-  AnadirNormal(s, t, modo, fin);
+  AnadirJugada<SoloCapturas>(base, t, p, fin);
   return p == Vacia;
 }
 
 // Rook rays +8, -8, then -1 to the a file and +1 to the h file of the rank of s.
-template <bool Blanco> static inline void GenerarTorre(int s, int modo, TipoMovimiento *&fin) {
-  for (int t = s + 8; t < 64 && PasoRecto<Blanco>(s, t, modo, fin); t += 8) {}
-  for (int t = s - 8; t >= 0 && PasoRecto<Blanco>(s, t, modo, fin); t -= 8) {}
-  for (int t = s - 1, a = s & ~7; t >= a && PasoRecto<Blanco>(s, t, modo, fin); t--) {}
-  for (int t = s + 1, h = s | 7; t <= h && PasoRecto<Blanco>(s, t, modo, fin); t++) {}
+template <bool Blanco, bool SoloCapturas> static inline void GenerarTorre(int s, TipoMovimiento *&fin) {
+  const int32_t *c = TableroGlobal.Casillas;
+  const int32_t base = c[s] << 14 | s;
+  for (int t = s + 8; t < 64 && PasoRecto<Blanco, SoloCapturas>(c, base, t, fin); t += 8) {}
+  for (int t = s - 8; t >= 0 && PasoRecto<Blanco, SoloCapturas>(c, base, t, fin); t -= 8) {}
+  for (int t = s - 1, a = s & ~7; t >= a && PasoRecto<Blanco, SoloCapturas>(c, base, t, fin); t--) {}
+  for (int t = s + 1, h = s | 7; t <= h && PasoRecto<Blanco, SoloCapturas>(c, base, t, fin); t++) {}
 }
 
 // True when the rights value r holds the short (bit 1) or long (bit 2) right;
@@ -170,87 +179,112 @@ template <bool Blanco> static inline void Enroque960(int k, int modo, TipoMovimi
   }
 }
 
+// Castling moves of the king on s, by the rules in force; kept out of line.
+template <bool Blanco> static __attribute__((noinline)) TipoMovimiento *GenerarEnroques(int s, TipoMovimiento *fin) {
+  if (TipoJuego.Ajedrez960 == 1) Enroque960<Blanco>(s, 1, fin);
+  else EnroqueNormal<Blanco>(s, 1, fin);
+  return fin;
+}
+
 // King on s: castling first (short, then long), then +8, -8, +1, -1, +9, -9, +7, -7.
 // Whether a destination is attacked is left to the legality test.
-template <bool Blanco> static inline void GenerarRey(int s, int modo, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas> static inline void GenerarRey(int s, TipoMovimiento *&fin) {
   const int32_t *c = TableroGlobal.Casillas;
   const int32_t *color = TableroGlobal.ColorCasilla;
   const int32_t col = color[s];
-  if (modo != 2) {
-    if (TipoJuego.Ajedrez960 == 1) Enroque960<Blanco>(s, modo, fin);
-    else EnroqueNormal<Blanco>(s, modo, fin);
+  if (!SoloCapturas) fin = GenerarEnroques<Blanco>(s, fin);
+  const int32_t base = c[s] << 14 | s;
+  int32_t p;
+  if (s < 56 && Entrable<Blanco>(p = c[s + 8])) AnadirJugada<SoloCapturas>(base, s + 8, p, fin);
+  if (s > 7 && Entrable<Blanco>(p = c[s - 8])) AnadirJugada<SoloCapturas>(base, s - 8, p, fin);
+  if (s < 63 && color[s + 1] != col && Entrable<Blanco>(p = c[s + 1])) AnadirJugada<SoloCapturas>(base, s + 1, p, fin);
+  if (s > 0 && color[s - 1] != col && Entrable<Blanco>(p = c[s - 1])) AnadirJugada<SoloCapturas>(base, s - 1, p, fin);
+  if (s < 55 && color[s + 9] == col && Entrable<Blanco>(p = c[s + 9])) AnadirJugada<SoloCapturas>(base, s + 9, p, fin);
+  if (s > 8 && color[s - 9] == col && Entrable<Blanco>(p = c[s - 9])) AnadirJugada<SoloCapturas>(base, s - 9, p, fin);
+  if (s < 57 && color[s + 7] == col && Entrable<Blanco>(p = c[s + 7])) AnadirJugada<SoloCapturas>(base, s + 7, p, fin);
+  if (s > 6 && color[s - 7] == col && Entrable<Blanco>(p = c[s - 7])) AnadirJugada<SoloCapturas>(base, s - 7, p, fin);
+}
+
+// One occupied square of the scan: the generator for its piece (codes of the colour
+// to move only; any other code is one no piece has).
+template <bool Blanco, bool SoloCapturas> static inline void GenerarCasilla(int s, int32_t p, TipoMovimiento *&fin) {
+  switch (Blanco ? p : p - 7) {
+    case PeonBlanco:    GenerarPeon<Blanco, SoloCapturas>(s, fin); break;
+    case CaballoBlanco: GenerarCaballo<Blanco, SoloCapturas>(s, fin); break;
+    case AlfilBlanco:   GenerarAlfil<Blanco, SoloCapturas>(s, fin); break;
+    case TorreBlanca:   GenerarTorre<Blanco, SoloCapturas>(s, fin); break;
+    case DamaBlanca:
+      GenerarTorre<Blanco, SoloCapturas>(s, fin);
+      GenerarAlfil<Blanco, SoloCapturas>(s, fin);
+      break;
+    case ReyBlanco:     GenerarRey<Blanco, SoloCapturas>(s, fin); break;
+    default:            Salir = 1; break;
   }
-  if (s < 56 && Entrable<Blanco>(c[s + 8])) AnadirNormal(s, s + 8, modo, fin);
-  if (s > 7 && Entrable<Blanco>(c[s - 8])) AnadirNormal(s, s - 8, modo, fin);
-  if (s < 63 && color[s + 1] != col && Entrable<Blanco>(c[s + 1])) AnadirNormal(s, s + 1, modo, fin);
-  if (s > 0 && color[s - 1] != col && Entrable<Blanco>(c[s - 1])) AnadirNormal(s, s - 1, modo, fin);
-  if (s < 55 && color[s + 9] == col && Entrable<Blanco>(c[s + 9])) AnadirNormal(s, s + 9, modo, fin);
-  if (s > 8 && color[s - 9] == col && Entrable<Blanco>(c[s - 9])) AnadirNormal(s, s - 9, modo, fin);
-  if (s < 57 && color[s + 7] == col && Entrable<Blanco>(c[s + 7])) AnadirNormal(s, s + 7, modo, fin);
-  if (s > 6 && color[s - 7] == col && Entrable<Blanco>(c[s - 7])) AnadirNormal(s, s - 7, modo, fin);
 }
 
 // Scan for one colour: white from h1 (63) down to a8, black from a8 up to h1.
-template <bool Blanco> static inline void GenerarBando(int modo, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas> static inline TipoMovimiento *GenerarBando(TipoMovimiento *fin) {
   const int32_t *c = TableroGlobal.Casillas;
-  for (int i = 0; i < 64; i++) {
-    int s = Blanco ? 63 - i : i;
-    int32_t p = c[s];
-    if (Blanco ? p > ReyBlanco : p <= Vacia) continue;
-    switch (Blanco ? p : p - 7) {
-      case PeonBlanco:    GenerarPeon<Blanco>(s, modo, fin); break;
-      case CaballoBlanco: GenerarCaballo<Blanco>(s, modo, fin); break;
-      case AlfilBlanco:   GenerarAlfil<Blanco>(s, modo, fin); break;
-      case TorreBlanca:   GenerarTorre<Blanco>(s, modo, fin); break;
-      case DamaBlanca:    GenerarTorre<Blanco>(s, modo, fin); GenerarAlfil<Blanco>(s, modo, fin); break;
-      case ReyBlanco:     GenerarRey<Blanco>(s, modo, fin); break;
-      default:            Salir = 1; break;  // a code no piece has
+  if (Blanco) {
+    for (int s = 63; s >= 0; s--) {
+      const int32_t p = c[s];
+      if (p <= ReyBlanco) GenerarCasilla<true, SoloCapturas>(s, p, fin);
+    }
+  } else {
+    for (int s = 0; s < 64; s++) {
+      const int32_t p = c[s];
+      if (p > Vacia) GenerarCasilla<false, SoloCapturas>(s, p, fin);
     }
   }
+  return fin;
 }
 
 // Fills lista with the pseudo-legal moves of the side to move (mode 2: captures only)
 // and returns their number; legality is settled when each move is made.
 int GenerarMovimientos(int modo, TipoMovimiento *lista) {
   TipoMovimiento *fin = lista;
-  if (TableroGlobal.Turno == 1) GenerarBando<true>(modo, fin);
-  else if (TableroGlobal.Turno == 0) GenerarBando<false>(modo, fin);
+  const int turno = TableroGlobal.Turno;
+  if (turno == 1) fin = modo == 2 ? GenerarBando<true, true>(fin) : GenerarBando<true, false>(fin);
+  else if (turno == 0) fin = modo == 2 ? GenerarBando<false, true>(fin) : GenerarBando<false, false>(fin);
   else Salir = 1;
   IndiceMovimiento = static_cast<int>(fin - lista);
   return IndiceMovimiento;
 }
 
 // Runs one piece generator of the side to move, appending at IndiceMovimiento.
-template <void (*GenBlanco)(int, int, TipoMovimiento *&), void (*GenNegro)(int, int, TipoMovimiento *&)>
+template <void (*BlancoTodas)(int, TipoMovimiento *&), void (*BlancoCapturas)(int, TipoMovimiento *&),
+          void (*NegroTodas)(int, TipoMovimiento *&), void (*NegroCapturas)(int, TipoMovimiento *&)>
 static void GenerarPieza(int s, int modo, TipoMovimiento *lista) {
   TipoMovimiento *fin = lista + IndiceMovimiento;
-  if (TableroGlobal.Turno == 1) GenBlanco(s, modo, fin);
-  else if (TableroGlobal.Turno == 0) GenNegro(s, modo, fin);
+  if (TableroGlobal.Turno == 1) (modo == 2 ? BlancoCapturas : BlancoTodas)(s, fin);
+  else if (TableroGlobal.Turno == 0) (modo == 2 ? NegroCapturas : NegroTodas)(s, fin);
   else Salir = 1;
   IndiceMovimiento = static_cast<int>(fin - lista);
 }
 
+#define GENERADORES(G) G<true, false>, G<true, true>, G<false, false>, G<false, true>
+
 // Appends the moves of the pawn on s for the side to move.
 void ObtenerMovimientoPeon(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza<GenerarPeon<true>, GenerarPeon<false>>(s, modo, lista);
+  GenerarPieza<GENERADORES(GenerarPeon)>(s, modo, lista);
 }
 
 // Appends the moves of the knight on s for the side to move.
 void ObtenerMovimientoCaballo(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza<GenerarCaballo<true>, GenerarCaballo<false>>(s, modo, lista);
+  GenerarPieza<GENERADORES(GenerarCaballo)>(s, modo, lista);
 }
 
 // Appends the diagonal moves from s (bishop, or the queen's second half).
 void ObtenerMovimientoAlfil(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza<GenerarAlfil<true>, GenerarAlfil<false>>(s, modo, lista);
+  GenerarPieza<GENERADORES(GenerarAlfil)>(s, modo, lista);
 }
 
 // Appends the straight moves from s (rook, or the queen's first half).
 void ObtenerMovimientoTorre(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza<GenerarTorre<true>, GenerarTorre<false>>(s, modo, lista);
+  GenerarPieza<GENERADORES(GenerarTorre)>(s, modo, lista);
 }
 
 // Appends the castling moves and the steps of the king on s.
 void ObtenerMovimientoRey(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza<GenerarRey<true>, GenerarRey<false>>(s, modo, lista);
+  GenerarPieza<GENERADORES(GenerarRey)>(s, modo, lista);
 }

@@ -9,6 +9,15 @@ static inline int32_t CampoCapturada(int32_t codigo) {
   return codigo == Vacia ? Ninguna : codigo;
 }
 
+// Ordinary move or capture from the generators, which have read the destination code
+// already: base = piece << 14 | from.
+template <bool SoloCapturas>
+static inline void AnadirJugada(int32_t base, int hasta, int32_t destino, TipoMovimiento *&fin) {
+  if (SoloCapturas && destino == Vacia) return;
+  fin->Jugada = MASCARA_CORONACION | CampoCapturada(destino) << 18 | hasta << 7 | base;
+  fin++;
+}
+
 // Ordinary move or capture; in mode 2 nothing when the destination is empty.
 static inline void AnadirNormal(int desde, int hasta, int modo, TipoMovimiento *&fin) {
   const int32_t *c = TableroGlobal.Casillas;

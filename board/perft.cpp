@@ -4,29 +4,56 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/board.h"
+#include "board/makemove.h"
 
-// Leaf counting below one node; depth is the level of the node reached by jugada.
-// The leaf level is played and tested like every other (each leaf move is made with
-// the legality test), so perft checks make/unmake as well as generation. The node's
-// own check state is taken once, so that each move's test is the cheap one out of check.
-static void MiniMax(int depth, int maxDepth, ContadoresPerft &k, int32_t jugada, uint64_t &cuenta) {
-  if (depth == maxDepth) {
-    if ((jugada & MASCARA_CAPTURADA) != MASCARA_CAPTURADA) k.Capturas++;
-    if (jugada & FlagAlPaso) { k.CapturasAlPaso++; k.Capturas++; }
-    if (jugada & FlagEnroque) k.Enroques++;
-    if ((jugada & MASCARA_CORONACION) != MASCARA_CORONACION) k.Coronaciones++;
-    k.Nodos++;
-    cuenta++;
-    return;
-  }
+// Adds the leaf reached by jugada to the counters (kinds only when Desglose).
+template <bool Desglose> static inline void ContarHoja(ContadoresPerft &k, int32_t jugada) {
+  k.Nodos++;
+  if (!Desglose) return;
+  if ((jugada & MASCARA_CAPTURADA) != MASCARA_CAPTURADA) k.Capturas++;
+  if (jugada & FlagAlPaso) { k.CapturasAlPaso++; k.Capturas++; }
+  if (jugada & FlagEnroque) k.Enroques++;
+  if ((jugada & MASCARA_CORONACION) != MASCARA_CORONACION) k.Coronaciones++;
+}
+
+// Leaf counting below one node, whose level is depth (the root's children are at 1);
+// returns the leaves found. The leaf level is played and tested like every other (each
+// leaf move is made with the legality test), so perft checks make/unmake as well as
+// generation. The node's own check state is taken once, so that each move's test is
+// the cheap one out of check. The kinds are counted only for the divide output.
+template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, ContadoresPerft &k) {
   ListaMovimientos lista;
   const int n = GenerarMovimientos(1, lista);
   const int enJaque = Jaque(TableroGlobal.Turno);
-  for (int i = 0; i < n; i++) {
-    if (HacerMovimientoLegal(lista[i].Jugada, enJaque)) MiniMax(depth + 1, maxDepth, k, lista[i].Jugada, cuenta);
-    DeshacerMovimiento();
+  uint64_t cuenta = 0;
+  if (depth + 1 == maxDepth) {
+    for (int i = 0; i < n; i++) {
+      const int32_t m = lista[i].Jugada;
+      Mover(m);
+      if (LegalTrasMover(m, enJaque)) {
+        ContarHoja<Desglose>(k, m);
+        cuenta++;
+      }
+      Deshacer();
+    }
+    return cuenta;
   }
+  for (int i = 0; i < n; i++) {
+    const int32_t m = lista[i].Jugada;
+    Mover(m);
+    if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k);
+    Deshacer();
+  }
+  return cuenta;
+}
+
+// Leaves below the root move m, already made and legal, for a run to maxDepth.
+template <bool Desglose> static uint64_t BajoRaiz(int maxDepth, ContadoresPerft &k, int32_t m) {
+  if (maxDepth == 1) {
+    ContarHoja<Desglose>(k, m);
+    return 1;
+  }
+  return MiniMax<Desglose>(1, maxDepth, k);
 }
 
 // Deepest perft the undo stack allows from the current Ply (at least 1).
@@ -45,8 +72,7 @@ uint64_t ContarPerft(int profundidad, ContadoresPerft *contadores) {
   ListaMovimientos lista;
   const int n = GenerarMovimientos(1, lista);
   for (int i = 0; i < n; i++) {
-    uint64_t cuenta = 0;
-    if (HacerMovimiento(lista[i].Jugada, 1)) MiniMax(1, profundidad, k, lista[i].Jugada, cuenta);
+    if (HacerMovimiento(lista[i].Jugada, 1)) BajoRaiz<true>(profundidad, k, lista[i].Jugada);
     DeshacerMovimiento();
   }
   if (contadores) *contadores = k;
@@ -74,8 +100,7 @@ void Perft(int dividir) {
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
     if (HacerMovimiento(m, 1)) {
-      uint64_t cuenta = 0;
-      MiniMax(1, profundidad, k, m, cuenta);
+      const uint64_t cuenta = dividir == 1 ? BajoRaiz<true>(profundidad, k, m) : BajoRaiz<false>(profundidad, k, m);
       if (dividir == 1) {
         char texto[6] = {0};
         printf("%s: %" PRIu64 "\n", MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), texto), cuenta);

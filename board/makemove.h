@@ -1,0 +1,347 @@
+// Board-private: the hot part of making and unmaking a move, inlined into the public
+// make/unmake and into perft. The rare kinds (castling, en passant, promotion) stay calls.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "board/attack.h"
+
+void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
+
+
+static inline uint32_t Z(int codigo, int s) { return zobrist_Tablero[codigo * 64 + s]; }
+static inline uint32_t TerminoBlancas(int derechos) { return zobrist_Tablero[510 - derechos]; }
+static inline uint32_t TerminoNegras(int derechos) { return zobrist_Tablero[449 + derechos]; }
+
+// Count of a piece code (1..5 white, 8..12 black) raised or lowered by delta;
+// any other code (a king, an empty square) is an internal error.
+static inline void CambiarCuenta(int codigo, int delta) {
+  if (codigo >= PeonBlanco && codigo <= DamaBlanca) Blancas.Cuenta[codigo - 1] += delta;
+  else if (codigo >= PeonNegro && codigo <= DamaNegra) Negras.Cuenta[codigo - 8] += delta;
+  else Salir = 1;
+}
+
+// A promotion piece must be a knight, bishop, rook or queen of either colour.
+static inline bool EsPiezaCoronacion(int codigo) {
+  return (codigo >= CaballoBlanco && codigo <= DamaBlanca) || (codigo >= CaballoNegro && codigo <= DamaNegra);
+}
+
+// HistorialClaves bound. Nothing else limits NumeroClaves (game moves, the FEN clock
+// and the search line all add keys), so when the array is full the oldest half is
+// dropped and the newest keys move down in order. The repetition test looks back at
+// most Regla50 <= 100 entries from NumeroClaves, and the search root is entry
+// NumeroClaves - Ply, so the kept 400 keys hold everything it can read.
+constexpr int CLAVES_CONSERVADAS = MAX_CLAVES / 2;
+
+static inline void GuardarClave(uint32_t clave) {
+  TipoTablero &t = TableroGlobal;
+  if (t.NumeroClaves >= MAX_CLAVES) {
+    std::memmove(t.HistorialClaves, t.HistorialClaves + (t.NumeroClaves - CLAVES_CONSERVADAS),
+                 CLAVES_CONSERVADAS * sizeof t.HistorialClaves[0]);
+    t.NumeroClaves = CLAVES_CONSERVADAS;
+  }
+  t.HistorialClaves[t.NumeroClaves++] = clave;
+}
+
+// Rights r of one side after its rook leaves square o: the short or long right of that
+// rook goes; 0 and -1 stay.
+static inline int32_t DerechosTrasTorre(int32_t r, int o, int corta, int larga) {
+  if (r <= 0) return r;
+  if (o == corta) r &= ~1;
+  if (o == larga) r &= ~2;
+  return r;
+}
+
+
+// King-square and castling-right changes of an ordinary move by the piece on its origin.
+static inline void CambiarRey(int32_t jugada) {
+  TipoTablero &t = TableroGlobal;
+  const int o = Origen(jugada), d = Destino(jugada);
+  int32_t r;
+  switch (t.Casillas[o]) {
+    case ReyBlanco:
+      t.CasillaReyBlanco = d;
+      if (t.EnroqueBlancas > 0) {
+        t.Clave ^= TerminoBlancas(t.EnroqueBlancas) ^ TerminoBlancas(0);
+        t.EnroqueBlancas = 0;
+      }
+      break;
+    case ReyNegro:
+      t.CasillaReyNegro = d;
+      if (t.EnroqueNegras > 0) {
+        t.Clave ^= TerminoNegras(t.EnroqueNegras) ^ TerminoNegras(0);
+        t.EnroqueNegras = 0;
+      }
+      break;
+    case TorreBlanca:
+      r = DerechosTrasTorre(t.EnroqueBlancas, o, t.TorreCortaBlancas, t.TorreLargaBlancas);
+      if (r != t.EnroqueBlancas) {
+        t.Clave ^= TerminoBlancas(t.EnroqueBlancas) ^ TerminoBlancas(r);
+        t.EnroqueBlancas = r;
+      }
+      break;
+    case TorreNegra:
+      r = DerechosTrasTorre(t.EnroqueNegras, o, t.TorreCortaNegras, t.TorreLargaNegras);
+      if (r != t.EnroqueNegras) {
+        t.Clave ^= TerminoNegras(t.EnroqueNegras) ^ TerminoNegras(r);
+        t.EnroqueNegras = r;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Ordinary move, capture or double step. Capturing a rook on its castling square leaves
+// the captured side's rights alone: the castling generator then finds no rook there.
+static inline void MoverNormal(int32_t jugada) {
+  TipoTablero &t = TableroGlobal;
+  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
+  const int p = t.Casillas[o];
+  // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
+  if (static_cast<unsigned>(p) < 16 && ((0x2850u >> p) & 1)) CambiarRey(jugada);
+  t.Clave ^= Z(p, o) ^ Z(p, d);
+  if (cap != Ninguna) {
+    if ((cap >= PeonBlanco && cap <= DamaBlanca) || (cap >= PeonNegro && cap <= DamaNegra)) {
+      t.Clave ^= Z(cap, d);
+      CambiarCuenta(cap, -1);
+    } else {
+      Salir = 1;  // a king (or no piece) captured
+    }
+  }
+  t.Casillas[d] = p;
+  t.Casillas[o] = Vacia;
+}
+
+// Steps 1 to 9 of making a move, every kind: everything but the legality test.
+static inline void MoverGeneral(int32_t jugada) {
+  TipoTablero &t = TableroGlobal;
+  // 1., 2. Undo entry and the key before the move.
+  TipoDeshacer &e = t.Deshacer[t.Ply];
+  e.Clave = t.Clave;
+  e.Jugada = jugada;
+  e.CasillaReyBlanco = t.CasillaReyBlanco;
+  e.CasillaReyNegro = t.CasillaReyNegro;
+  e.EnroqueBlancas = t.EnroqueBlancas;
+  e.EnroqueNegras = t.EnroqueNegras;
+  e.AlPaso = t.AlPaso;
+  e.Regla50 = t.Regla50;
+  GuardarClave(t.Clave);
+
+  // 3. En-passant term: the old one goes, a double step brings its own.
+  const int alPaso = t.AlPaso;
+  if (alPaso != 0) t.Clave ^= zobrist_Tablero[alPaso];
+  const bool doble = (jugada & FlagPeonDoble) != 0;
+  if (doble) {
+    t.AlPaso = Destino(jugada);
+    t.Clave ^= zobrist_Tablero[t.AlPaso];
+  }
+
+  // 4. Half-move clock.
+  const int pieza = Pieza(jugada);
+  if (pieza == PeonBlanco || pieza == PeonNegro || Capturada(jugada) != Ninguna) t.Regla50 = 0;
+  else t.Regla50++;
+
+  // 5. The maker for the kind of move.
+  if (jugada & FlagEnroque) HacerMovimientoEnroque(jugada);
+  else if ((jugada & FlagAlPaso) && !doble && alPaso != 0) HacerMovimientoAlPaso(jugada);
+  else if (Coronacion(jugada) != Ninguna) HacerMovimientoCoronacion(jugada);
+  else MoverNormal(jugada);
+
+  // 6. - 9.
+  if (!doble) t.AlPaso = 0;
+  t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
+  if (t.Ply <= MAX_PLY - 2) t.Ply++;
+  t.Turno = 1 - t.Turno;
+
+}
+
+#define SIEMPRE_EN_LINEA inline __attribute__((always_inline))
+
+// The two king squares and the two rights fields lie side by side, in the same order,
+// in the board record and in an undo entry: they move as one 16-byte block.
+static_assert(offsetof(TipoTablero, EnroqueNegras) - offsetof(TipoTablero, CasillaReyBlanco) == 12, "layout");
+static_assert(offsetof(TipoDeshacer, EnroqueNegras) - offsetof(TipoDeshacer, CasillaReyBlanco) == 12, "layout");
+static SIEMPRE_EN_LINEA void CopiarReyesYDerechos(int32_t *destino, const int32_t *origen) {
+  std::memcpy(destino, origen, 4 * sizeof(int32_t));
+}
+
+void MoverEspecial(int32_t jugada);    // castling, en passant, promotion (makemove.cpp)
+void DeshacerEspecial();               // their undo (makemove.cpp)
+
+// Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
+// steps, the bulk of every tree, take the straight path here; the other kinds go to
+// MoverEspecial, which follows the same steps.
+static SIEMPRE_EN_LINEA void Mover(int32_t jugada) {
+  if ((jugada & (FlagEnroque | FlagAlPaso)) || (jugada & MASCARA_CORONACION) != MASCARA_CORONACION) {
+    MoverEspecial(jugada);
+    return;
+  }
+  TipoTablero &t = TableroGlobal;
+  int32_t *c = t.Casillas;
+  // 1., 2. Undo entry and the key before the move.
+  TipoDeshacer &e = t.Deshacer[t.Ply];
+  const uint32_t clave = t.Clave;
+  const int alPaso = t.AlPaso;
+  e.Clave = clave;
+  e.Jugada = jugada;
+  CopiarReyesYDerechos(&e.CasillaReyBlanco, &t.CasillaReyBlanco);
+  e.AlPaso = alPaso;
+  e.Regla50 = t.Regla50;
+  GuardarClave(clave);
+  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), pieza = Pieza(jugada);
+  const int p = c[o];
+  // 3. En passant; 7. the side term; the piece's own terms.
+  uint32_t k = clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ Z(p, o) ^ Z(p, d);
+  if (alPaso != 0) k ^= zobrist_Tablero[alPaso];
+  if (jugada & FlagPeonDoble) {
+    t.AlPaso = d;
+    k ^= zobrist_Tablero[d];
+  } else {
+    t.AlPaso = 0;
+  }
+  // 4. Half-move clock.
+  t.Regla50 = (pieza == PeonBlanco || pieza == PeonNegro || cap != Ninguna) ? 0 : t.Regla50 + 1;
+  // 5. The normal maker: the captured piece leaves key and count.
+  if (cap != Ninguna) {
+    if (cap >= PeonBlanco && cap <= DamaBlanca) { k ^= Z(cap, d); Blancas.Cuenta[cap - 1]--; }
+    else if (cap >= PeonNegro && cap <= DamaNegra) { k ^= Z(cap, d); Negras.Cuenta[cap - 8]--; }
+    else Salir = 1;  // a king (or no piece) captured
+  }
+  t.Clave = k;
+  // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
+  if (static_cast<unsigned>(p) < 16 && ((0x2850u >> p) & 1)) CambiarRey(jugada);
+  c[d] = p;
+  c[o] = Vacia;
+  // 8., 9.
+  if (t.Ply <= MAX_PLY - 2) t.Ply++;
+  t.Turno = 1 - t.Turno;
+}
+
+// After a move that did not move the king, by a side whose king at k was not attacked:
+// 1 when the king is attacked now. Only the vacated origin o can open a line to it (the
+// destination was empty or held an enemy piece and is now filled by the mover's own),
+// so only the ray from k through o is walked, with the same edge rules as the full test.
+template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDescubierto(int k, int o) {
+  typedef Atacantes<AtacanBlancas> A;
+  const int32_t *c = TableroGlobal.Casillas;
+  const int rk = k >> 3, fk = k & 7, ro = o >> 3, fo = o & 7;
+  if (ro == rk) {
+    const int d = fo > fk ? 1 : -1, fin = d > 0 ? (k | 7) : (k & ~7);
+    for (int t = k + d; d > 0 ? t <= fin : t >= fin; t += d) {
+      int32_t p = c[t];
+      if (p == Vacia) continue;
+      return p == A::Torre || p == A::Dama;
+    }
+    return 0;
+  }
+  if (fo == fk) {
+    const int d = ro > rk ? 8 : -8;
+    for (int t = k + d; static_cast<unsigned>(t) < 64; t += d) {
+      int32_t p = c[t];
+      if (p == Vacia) continue;
+      return p == A::Torre || p == A::Dama;
+    }
+    return 0;
+  }
+  if (ro - rk != fo - fk && ro - rk != fk - fo) return 0;
+  const int32_t *color = TableroGlobal.ColorCasilla;
+  const int32_t col = color[k];
+  const int d = (ro > rk ? 8 : -8) + (fo > fk ? 1 : -1);
+  for (int t = k + d; static_cast<unsigned>(t) < 64 && color[t] == col; t += d) {
+    int32_t p = c[t];
+    if (p == Vacia) continue;
+    return p == A::Alfil || p == A::Dama;
+  }
+  return 0;
+}
+
+// The legality test of HacerMovimientoLegal, after Mover.
+static SIEMPRE_EN_LINEA int LegalTrasMover(int32_t jugada, int enJaque) {
+  const TipoTablero &t = TableroGlobal;
+  const int pieza = Pieza(jugada);
+  const bool blanco = pieza <= ReyBlanco;
+  const int rey = blanco ? t.CasillaReyBlanco : t.CasillaReyNegro;
+  if (!enJaque && pieza != ReyBlanco && pieza != ReyNegro && Origen(jugada) != rey &&
+      !(jugada & (FlagAlPaso | FlagEnroque))) {
+    return 1 - (blanco ? AtaqueDescubierto<false>(rey, Origen(jugada)) : AtaqueDescubierto<true>(rey, Origen(jugada)));
+  }
+  return 1 - (blanco ? CasillaAtacada<false>(rey) : CasillaAtacada<true>(rey));
+}
+
+// Takes back the move recorded at Deshacer[Ply - 1]: pieces and counts from the move
+// word, everything else from the undo entry.
+static inline void DeshacerGeneral() {
+  TipoTablero &t = TableroGlobal;
+  const TipoDeshacer &e = t.Deshacer[t.Ply - 1];
+  const int32_t jugada = e.Jugada;
+  const int o = Origen(jugada), d = Destino(jugada), p = Pieza(jugada);
+  const int cap = Capturada(jugada), r = Coronacion(jugada);
+  const bool negro = p > ReyBlanco;
+  int32_t *c = t.Casillas;
+
+  // 1., 2. Pieces back to their squares.
+  if (jugada & FlagEnroque) {
+    DeshacerPiezasEnroque(jugada);
+  } else {
+    c[o] = c[d];
+    c[d] = Vacia;
+  }
+
+  // 3. The captured piece (the en-passant pawn stands beside the destination).
+  if ((jugada & FlagAlPaso) && e.AlPaso != 0) {
+    if (negro) { c[e.AlPaso] = PeonBlanco; Blancas.Peones++; }
+    else { c[e.AlPaso] = PeonNegro; Negras.Peones++; }
+  } else if (cap != Ninguna) {
+    c[d] = cap;
+    CambiarCuenta(cap, +1);
+  }
+
+  // 4. A promotion turns back into the pawn.
+  if (r != Ninguna) {
+    c[o] = negro ? PeonNegro : PeonBlanco;
+    if (negro) Negras.Peones++; else Blancas.Peones++;
+    if (EsPiezaCoronacion(r)) CambiarCuenta(r, -1); else Salir = 1;
+  }
+
+  // 5. The rest from the undo entry.
+  t.NumeroClaves--;
+  t.Ply--;
+  t.Turno = 1 - t.Turno;
+  t.Clave = e.Clave;
+  t.CasillaReyBlanco = e.CasillaReyBlanco;
+  t.CasillaReyNegro = e.CasillaReyNegro;
+  t.EnroqueBlancas = e.EnroqueBlancas;
+  t.EnroqueNegras = e.EnroqueNegras;
+  t.AlPaso = e.AlPaso;
+  t.Regla50 = e.Regla50;
+}
+
+
+// Takes back the last move; ordinary moves and captures inline, the rest in DeshacerEspecial.
+static SIEMPRE_EN_LINEA void Deshacer() {
+  TipoTablero &t = TableroGlobal;
+  const TipoDeshacer &e = t.Deshacer[t.Ply - 1];
+  const int32_t jugada = e.Jugada;
+  if ((jugada & (FlagEnroque | FlagAlPaso)) || (jugada & MASCARA_CORONACION) != MASCARA_CORONACION) {
+    DeshacerEspecial();
+    return;
+  }
+  int32_t *c = t.Casillas;
+  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
+  c[o] = c[d];
+  if (cap == Ninguna) {
+    c[d] = Vacia;
+  } else {
+    c[d] = cap;
+    CambiarCuenta(cap, +1);
+  }
+  t.NumeroClaves--;
+  t.Ply--;
+  t.Turno = 1 - t.Turno;
+  t.Clave = e.Clave;
+  CopiarReyesYDerechos(&t.CasillaReyBlanco, &e.CasillaReyBlanco);
+  t.AlPaso = e.AlPaso;
+  t.Regla50 = e.Regla50;
+}
