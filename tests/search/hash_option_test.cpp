@@ -68,4 +68,20 @@ TEST(OpcionHash, FailedAllocationEndsTheProgramCleanly) {
 #endif
 }
 
+// A limit that holds the engine (about 15 MB) but not its default 16 MB table: the start-up
+// reset and shutdown run without a table, and the program ends with status 0.
+TEST(OpcionHash, FailedAllocationAtStartUp) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#else
+  EngineProcess motor("", {"-c", std::string("ulimit -v 22000 && exec ") + ORBENIL_BINARY}, "/bin/sh");
+  std::string linea;
+  bool mensaje = false;
+  while (motor.ReadLine(linea, 10000))
+    if (linea == "Insufficient memory for hash table.") mensaje = true;
+  EXPECT_TRUE(mensaje);
+  EXPECT_EQ(motor.Wait(), 0);
+#endif
+}
+
 }  // namespace
