@@ -1,0 +1,189 @@
+// The SQLite library loaded at run time, OwnBook switching, the book options, and the
+// book's handles released after every operation.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "board/board.h"
+#include "book/book.h"
+#include "book/book_fixture.h"
+#include "eval/eval.h"
+#include "search/search.h"
+#include "shell/shell.h"
+
+static bool Contiene(const std::vector<std::string> &lineas, const std::string &prefijo) {
+  return std::any_of(lineas.begin(), lineas.end(),
+                     [&](const std::string &l) { return l.rfind(prefijo, 0) == 0; });
+}
+
+TEST(LibreriaSqlite, FixedPathIsTheMultiarchDirectoryOfThisBuild) {
+  std::string arquitectura = ORBENIL_LIBRARY_ARCHITECTURE;
+  if (arquitectura.empty()) GTEST_SKIP() << "no multiarch directory on this system";
+  EXPECT_EQ(std::string(SQLITE_NOMBRE), "/usr/lib/" + arquitectura + "/libsqlite3.so.0");
+  EXPECT_EQ(access(SQLITE_NOMBRE, R_OK), 0) << SQLITE_NOMBRE;
+}
+
+TEST(LibreriaSqlite, WithoutTheLibraryTheEngineSaysSoOnceAndPlaysWithoutBook) {
+  std::string dir = CrearLibro({"e2e4 e7e5"});
+  MotorLibro motor(dir, ORBENIL_NOSQLITE_BINARY);
+  const std::string aviso = "/nonexistent/orbenil-test/libsqlite3.so.0 not found. Unable to use Book.";
+  EXPECT_EQ(std::count(motor.Arranque.begin(), motor.Arranque.end(), aviso), 1);
+  motor.Send("uci");
+  auto lineas = motor.ReadUntil("uciok");
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_FALSE(Contiene(lineas, "Unable to use Book"));
+  EXPECT_FALSE(Contiene(lineas, "option name OwnBook"));
+  EXPECT_TRUE(Contiene(lineas, "option name Hash"));
+  motor.Send("setoption name OwnBook value true");
+  motor.Send("book");
+  EXPECT_TRUE(Sincronizar(motor).empty());
+  bool deLibro = true;
+  std::string jugada = PedirJugada(motor, "position startpos", deLibro);
+  EXPECT_FALSE(deLibro);
+  EXPECT_EQ(jugada.size(), 4u);
+  motor.Send("quit");
+  EXPECT_EQ(motor.Wait(), 0);
+}
+
+// Open descriptors of a process that name a file called Book.db.
+static int DescriptoresLibro(const std::string &proc) {
+  int n = 0;
+  DIR *d = opendir(proc.c_str());
+  if (!d) return -1;
+  while (dirent *e = readdir(d)) {
+    char destino[4096] = {0};
+    std::string enlace = proc + "/" + e->d_name;
+    if (readlink(enlace.c_str(), destino, sizeof destino - 1) > 0 && std::strstr(destino, "Book.db")) n++;
+  }
+  closedir(d);
+  return n;
+}
+
+TEST(OwnBook, SwitchedOnOnlyWhenBookDbOpens) {
+  std::string sinLibro = MakeTempDir("nobook");
+  MotorLibro motor(sinLibro);
+  motor.Send("setoption name OwnBook value true");
+  EXPECT_EQ(Sincronizar(motor), std::vector<std::string>{"Book.db not found. Unable to use Book."});
+  motor.Send("uci");
+  EXPECT_TRUE(Contiene(motor.ReadUntil("uciok"), "option name OwnBook type check default false"));
+
+  std::string dir = CrearLibro({"e2e4 e7e5"});
+  MotorLibro conLibro(dir);
+  conLibro.Send("setoption name OwnBook value true");
+  EXPECT_TRUE(Sincronizar(conLibro).empty());
+  conLibro.Send("uci");
+  EXPECT_TRUE(Contiene(conLibro.ReadUntil("uciok"), "option name OwnBook type check default true"));
+  bool deLibro = false;
+  EXPECT_EQ(PedirJugada(conLibro, "position startpos", deLibro), "e2e4");
+  EXPECT_TRUE(deLibro);
+  conLibro.Send("book");
+  EXPECT_EQ(Sincronizar(conLibro).back(), "Opening book correct.");
+  // No connection stays open after checking, querying or verifying.
+  EXPECT_EQ(DescriptoresLibro("/proc/" + std::to_string(conLibro.Pid()) + "/fd"), 0);
+}
+
+// One setoption line and the value the next "uci" shows for the option.
+struct CasoOpcion {
+  const char *orden;
+  const char *lineaEsperada;
+};
+
+class OpcionesLibro : public ::testing::TestWithParam<CasoOpcion> {};
+
+TEST_P(OpcionesLibro, MapsTheValueAsTheOptionRuleSays) {
+  std::string dir = CrearLibro({"e2e4 e7e5"});
+  MotorLibro motor(dir);
+  motor.Send(GetParam().orden);
+  motor.Send("uci");
+  auto lineas = motor.ReadUntil("uciok");
+  EXPECT_TRUE(Contiene(lineas, GetParam().lineaEsperada)) << GetParam().orden;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, OpcionesLibro,
+    ::testing::Values(
+        CasoOpcion{"setoption name OwnBook value true", "option name OwnBook type check default true"},
+        CasoOpcion{"setoption name OwnBook value false", "option name OwnBook type check default false"},
+        CasoOpcion{"setoption name OwnBook value True", "option name OwnBook type check default false"},
+        CasoOpcion{"setoption name OwnBook value true ", "option name OwnBook type check default false"},
+        CasoOpcion{"setoption name OwnBookLimit value 11", "option name OwnBookLimit type spin default 8 min"},
+        CasoOpcion{"setoption name OwnBookLimit value 0", "option name OwnBookLimit type spin default 2 min"},
+        CasoOpcion{"setoption name OwnBookLimit value -3", "option name OwnBookLimit type spin default 2 min"},
+        CasoOpcion{"setoption name OwnBookLimit value 5", "option name OwnBookLimit type spin default 5 min"},
+        CasoOpcion{"setoption name OwnBookLimit value 10", "option name OwnBookLimit type spin default 10 min"},
+        CasoOpcion{"setoption name UCI_Chess960 value true", "option name UCI_Chess960 type check default true"}));
+
+TEST(OpcionesLibro, Chess960SwitchesTheBookTable) {
+  std::string dir = CrearLibro({"e2e4 e7e5"});
+  MotorLibro motor(dir);
+  const struct {
+    const char *orden;
+    const char *cabecera;
+  } casos[] = {{"setoption name UCI_Chess960 value true", "Analyzing opening book Chess960..."},
+               {"setoption name UCI_Chess960 value false", "Analyzing opening book..."},
+               {"setoption name UCI_Chess960 value yes", "Analyzing opening book..."}};
+  for (const auto &c : casos) {
+    motor.Send(c.orden);
+    motor.Send("book");
+    auto lineas = Sincronizar(motor);
+    ASSERT_FALSE(lineas.empty());
+    EXPECT_EQ(lineas[0], c.cabecera) << c.orden;
+  }
+}
+
+// The engine's start-up, in this process, with the working directory moved to dir.
+class LibroEnProceso : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char actual[4096];
+    ASSERT_NE(getcwd(actual, sizeof actual), nullptr);
+    previo_ = actual;
+    dir_ = CrearLibro({"e2e4 e7e5 g1f3", "e2e4 c7c5 g1f3", "d2d4 d7d5"});
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    Salir = 0;
+    Iniciar_AlphaBeta();
+    Inicializar_See();
+    IniciarConfiguracion();
+    CargarEvaluacion();
+    LibroSql.SqliteCargada = Cargar_sqlite_dll();
+    ASSERT_EQ(LibroSql.SqliteCargada, 1);
+    UciNewGame();
+    LibroSql.UsarLibro = 1;
+  }
+  void TearDown() override {
+    Descargar_sqlite_dll();
+    LiberarMemoria();
+    EXPECT_EQ(chdir(previo_.c_str()), 0);
+  }
+  std::string previo_, dir_;
+};
+
+TEST_F(LibroEnProceso, AThousandLookupsLeaveNoHandleOpen) {
+  int antes = DescriptoresLibro("/proc/self/fd");
+  sqlite3_int64 memoria = sqlite3_memory_used();
+  for (int i = 0; i < 1000; i++) {
+    char posicion[] = "startpos moves e2e4";
+    Position_Fen_Startpos(posicion);
+    ASSERT_EQ(BuscarJugadaLibro(LibroSql.Jugadas), 1) << i;
+    ASSERT_TRUE(std::strcmp(LibroSql.JugadaLibro, "e7e5") == 0 || std::strcmp(LibroSql.JugadaLibro, "c7c5") == 0);
+    ASSERT_EQ(LibroSql.BaseDeDatos, nullptr);
+    ASSERT_EQ(LibroSql.Sentencia, nullptr);
+  }
+  EXPECT_EQ(antes, 0);
+  EXPECT_EQ(DescriptoresLibro("/proc/self/fd"), 0);
+  // Every connection and statement gave its memory back to SQLite.
+  EXPECT_EQ(sqlite3_memory_used(), memoria);
+}
+
+TEST_F(LibroEnProceso, ClosingWithoutHandlesOnlyClearsTheMoveText) {
+  std::strcpy(LibroSql.Jugadas, "e2e4 e7e5");
+  testing::internal::CaptureStdout();
+  CerrarBaseDeDatos();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(std::string(LibroSql.Jugadas, sizeof LibroSql.Jugadas), std::string(sizeof LibroSql.Jugadas, '\0'));
+}
