@@ -69,13 +69,17 @@ int HistoricoMovimientoRefutacion() {
 // a positive counter, -1..-101 for a negative one, 0 for none. The products are formed in
 // 64 bits: a counter times 100 leaves 32 bits long before the counter itself does.
 int HistoricoValor(int32_t jugada) {
+  // Counters up to 2^31 / 100 take the cheaper 32-bit division.
+  constexpr int kCorto = INT_MAX / 100;
   const int h = Historico[Origen(jugada)][Destino(jugada)];
   if (h > 0) {
     if (Max_Historico == 0) return 0;
+    if (h <= kCorto) return h * 100 / Max_Historico + 1;
     return static_cast<int>(static_cast<int64_t>(h) * 100 / Max_Historico) + 1;
   }
   if (h < 0) {
     if (Min_Historico == 0) return 0;
+    if (h >= -kCorto) return h * -100 / Min_Historico - 1;
     return static_cast<int>(static_cast<int64_t>(h) * -100 / Min_Historico) - 1;
   }
   return 0;

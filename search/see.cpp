@@ -160,20 +160,67 @@ int32_t SeeReyN(int t) {
   return j ? j : BuscarSaltos(t, ReyNegro, See_Mov_Da + 4, 4, false);
 }
 
-// Returns the least valuable legal capture of side bando (non-zero = white) on the
-// square, left made, or 0 with nothing made.
-int ObtenerAtaquesMenores(int casilla, int bando) {
-  int32_t j;
-  if (bando) {
-    if ((j = SeePeonesB(casilla)) || (j = SeeCaballoB(casilla)) || (j = SeeAlfilB(casilla)) ||
-        (j = SeeTorreB(casilla)) || (j = SeeDamaB(casilla)) || (j = SeeReyB(casilla)))
-      return j;
-  } else {
-    if ((j = SeePeonesN(casilla)) || (j = SeeCaballoN(casilla)) || (j = SeeAlfilN(casilla)) ||
-        (j = SeeTorreN(casilla)) || (j = SeeDamaN(casilla)) || (j = SeeReyN(casilla)))
-      return j;
+// First occupied square along each ray from t (-1 when the ray ends empty): diagonals in
+// See_Mov_Da[0..3] order with the bishop rule, lines in See_Mov_Da[4..7] order with the rook
+// rule. One walk serves the bishop, rook and queen searches; an illegal capture tried
+// meanwhile is undone, so the rays stay valid.
+static inline void Rayos(int t, int primeras[8]) {
+  const TipoTablero &b = TableroGlobal;
+  const int color = b.ColorCasilla[t];
+  for (int i = 0; i < 4; i++) {
+    primeras[i] = -1;
+    for (int c = t + See_Mov_Da[i]; c >= 0 && c <= 63 && b.ColorCasilla[c] == color; c += See_Mov_Da[i])
+      if (b.Casillas[c] != Vacia) {
+        primeras[i] = c;
+        break;
+      }
+  }
+  for (int i = 4; i < 8; i++) {
+    primeras[i] = -1;
+    int previa = t;
+    for (int c = t + See_Mov_Da[i]; c >= 0 && c <= 63 && b.ColorCasilla[c] != b.ColorCasilla[previa];
+         previa = c, c += See_Mov_Da[i])
+      if (b.Casillas[c] != Vacia) {
+        primeras[i] = c;
+        break;
+      }
+  }
+}
+
+// Tries the ray ends listed in orden that hold pieza; the first legal capture stays made.
+static inline int32_t ProbarRayos(int t, int pieza, const int primeras[8], const int *orden, int cuantos) {
+  for (int i = 0; i < cuantos; i++) {
+    const int c = primeras[orden[i]];
+    if (c < 0 || TableroGlobal.Casillas[c] != pieza) continue;
+    const int32_t jugada = IntentarCaptura(c, t, pieza);
+    if (jugada) return jugada;
   }
   return 0;
+}
+
+// Ray indices (into See_Mov_Da) in the order of the bishop (See_Mov_Al: 9, -9, -7, 7),
+// rook (See_Mov_To: 1, -1, -8, 8) and queen (See_Mov_Da) searches.
+static const int OrdenAlfil[4] = {1, 0, 2, 3};
+static const int OrdenTorre[4] = {4, 5, 7, 6};
+static const int OrdenDama[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// Returns the least valuable legal capture of side bando (non-zero = white) on the
+// square, left made, or 0 with nothing made. Same result as trying the finders of that
+// colour in the order pawn, knight, bishop, rook, queen, king.
+int ObtenerAtaquesMenores(int casilla, int bando) {
+  const int peon = bando ? PeonBlanco : PeonNegro;
+  if (!ObjetivoValido(casilla, peon)) return 0;
+  const int d = bando ? 0 : 7;  // black codes are white codes + 7
+  int32_t j;
+  if ((j = BuscarSaltos(casilla, peon, bando ? PeonB : PeonN, 2, true))) return j;
+  if ((j = BuscarSaltos(casilla, CaballoBlanco + d, See_Mov_Ca, 8, false))) return j;
+  int primeras[8];
+  Rayos(casilla, primeras);
+  if ((j = ProbarRayos(casilla, AlfilBlanco + d, primeras, OrdenAlfil, 4))) return j;
+  if ((j = ProbarRayos(casilla, TorreBlanca + d, primeras, OrdenTorre, 4))) return j;
+  if ((j = ProbarRayos(casilla, DamaBlanca + d, primeras, OrdenDama, 8))) return j;
+  if ((j = BuscarSaltos(casilla, ReyBlanco + d, See_Mov_Da, 4, true))) return j;
+  return BuscarSaltos(casilla, ReyBlanco + d, See_Mov_Da + 4, 4, false);
 }
 
 // Returns the material outcome of the capture jugada when both sides recapture with their

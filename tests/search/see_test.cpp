@@ -94,4 +94,37 @@ TEST(SeeAtacantes, LeastValuableLegalCaptureIsMade) {
   EXPECT_EQ(SeeDamaB(CasillaDe("c4")), 0);
 }
 
+// The combined attacker search gives, on every square and for both sides, the capture that
+// the single-kind finders tried in the order pawn, knight, bishop, rook, queen, king give.
+TEST(SeeAtacantes, SameAsTheFindersInOrder) {
+  const char *posiciones[] = {
+      "r1bqk2r/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQkq - 0 7",
+      "3k4/8/5n2/q2p4/7B/8/3R4/3R2K1 w - - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "1r2r1k1/2q2ppp/p1b5/1p1Bp3/4Q3/1P3N2/P4PPP/2RR2K1 b - - 0 1",
+      "7n/r7/8/2k5/8/8/8/4K2R w - - 0 1",
+      "3r3r/2P2n2/k7/8/8/8/8/3R2K1 w - - 0 1",
+  };
+  int32_t (*const blancas[])(int) = {SeePeonesB, SeeCaballoB, SeeAlfilB, SeeTorreB, SeeDamaB, SeeReyB};
+  int32_t (*const negras[])(int) = {SeePeonesN, SeeCaballoN, SeeAlfilN, SeeTorreN, SeeDamaN, SeeReyN};
+  int capturas = 0;
+  for (const char *fen : posiciones) {
+    PonerPosicion(fen);
+    Inicializar_See();
+    for (int t = 0; t < 64; t++) {
+      for (int bando = 0; bando < 2; bando++) {
+        int32_t esperada = 0;
+        for (auto finder : bando ? blancas : negras)
+          if ((esperada = finder(t)) != 0) break;
+        if (esperada) SeeDeshacerMovimiento();
+        const int32_t j = ObtenerAtaquesMenores(t, bando);
+        if (j) SeeDeshacerMovimiento();
+        EXPECT_EQ(j, esperada) << fen << " square " << t << " side " << bando;
+        capturas += j != 0;
+      }
+    }
+  }
+  EXPECT_GT(capturas, 20);  // the positions hold many exchanges
+}
+
 }  // namespace
