@@ -71,20 +71,31 @@ bool LeerPartidaPgn(FILE *f, PartidaLeida &partida, long &numero) {
       continue;
     }
     std::string token;
-    for (size_t i = 0; i <= linea.size(); i++) {
-      char c = i < linea.size() ? linea[i] : ' ';
-      if (llaves > 0) { if (c == '}') llaves--; continue; }
-      if (c == '{') { llaves++; c = ' '; }
-      else if (c == ';') { i = linea.size(); c = ' '; }
-      else if (c == '(') { parentesis++; c = ' '; }
-      else if (c == ')') { if (parentesis > 0) parentesis--; c = ' '; }
-      if (c != ' ' && c != '\t') { token += c; continue; }
-      if (token.empty()) continue;
+    // Ends the token in progress; a move counts only outside variations and comments.
+    auto cerrar = [&]() {
+      if (token.empty()) return;
       enJugadas = algo = true;
       if (token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*") terminada = true;
       if (parentesis == 0 && !terminada && EsJugadaSan(token)) partida.Jugadas.push_back(token);
       token.clear();
+    };
+    for (size_t i = 0; i < linea.size(); i++) {
+      char c = linea[i];
+      if (llaves > 0) {
+        if (c == '}') llaves--;
+        continue;
+      }
+      if (c == ';') break;
+      if (c == '{' || c == '(' || c == ')' || c == ' ' || c == '\t') {
+        cerrar();
+        if (c == '{') llaves++;
+        if (c == '(') parentesis++;
+        if (c == ')' && parentesis > 0) parentesis--;
+        continue;
+      }
+      token += c;
     }
+    cerrar();
   }
   partida.Linea = inicio;
   return algo;
