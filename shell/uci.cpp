@@ -60,12 +60,11 @@ static int ComprobarPosicion() {
   return 0;
 }
 
-// Perft depth from the command's argument: at least 1, and short enough for the undo stack.
+// Perft depth from the command's argument, at least 1 (Perft itself keeps it within the
+// undo stack).
 static int ProfundidadPerft(const char *argumento) {
   int32_t n = ConvertirEntero(argumento);
-  if (n < 1) n = 1;
-  if (n > MAX_PLY - 1) n = MAX_PLY - 1;
-  return n;
+  return n < 1 ? 1 : n;
 }
 
 // Rules in order; the first that matches runs. A prefix of N means the first N bytes.

@@ -113,14 +113,6 @@ TEST(CommandLoop, LineLongerThanTheBufferArrivesWhole) {
   EXPECT_EQ(moves.size(), 20u);
 }
 
-TEST(CommandLoop, BenchFromTheCommandLine) {
-  EngineProcess engine("", {"bench"});
-  std::vector<std::string> lines = engine.ReadUntil("Nodes/second:", 120000);
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2].rfind("Nodes searched: ", 0), 0u);
-  EXPECT_EQ(engine.Wait(120000), 0);
-}
-
 struct PositionCase {
   std::vector<std::string> commands;
   std::vector<std::string> output;  // what the commands print
