@@ -133,9 +133,10 @@ int Destinos(int figura, int f, int rb, int rn, int *lista) {
 // Builds the table of one ending. Positions are settled in order of distance to mate, so the
 // first value given to a winning position is its shortest win, and a lost position is
 // settled when its last escape is refuted, which is its longest defence.
-void Calcular(int figura, std::vector<int> *nivel, uint8_t *cuenta) {
+void Calcular(int figura, std::vector<int> *nivel, uint8_t *cuenta, uint8_t *hecho) {
   int16_t *tabla = Tablas[figura];
   for (int d = 0; d < MAX_DISTANCIA; d++) nivel[d].clear();
+  for (int i = 0; i < POSICIONES; i++) hecho[i] = 0;
 
   for (int turno = 0; turno < 2; turno++)
     for (int rb = 0; rb < 64; rb++)
@@ -157,7 +158,10 @@ void Calcular(int figura, std::vector<int> *nivel, uint8_t *cuenta) {
           if (t == f ? !Vecinas(f, rb) : !Ataca(figura, f, t, rb)) n++;
         }
         cuenta[i - Indice(1, 0, 0, 0)] = (uint8_t)n;
-        if (n == 0 && Ataca(figura, f, rn, rb)) nivel[0].push_back(i);
+        if (n == 0 && Ataca(figura, f, rn, rb)) {
+          tabla[i] = (int16_t)(-VALOR_GANADA);  // mated: lost in 0 plies
+          nivel[0].push_back(i);
+        }
       }
 
   // A pawn that promotes into a lost position for black wins at once, at that distance.
@@ -174,41 +178,52 @@ void Calcular(int figura, std::vector<int> *nivel, uint8_t *cuenta) {
           }
         }
 
+  // Positions reached by propagation get their value when pushed (a push at distance d + 1
+  // can only be beaten by one made earlier); promotion seeds get it when taken, if still
+  // unsettled. hecho marks positions whose predecessors were already visited.
+  auto Ganada = [&](int w, int d) {
+    if (tabla[w] == 0) {
+      tabla[w] = (int16_t)(VALOR_GANADA - d);
+      nivel[d].push_back(w);
+    }
+  };
   int destinos[32];
   for (int d = 0; d + 1 < MAX_DISTANCIA; d++) {
     for (size_t k = 0; k < nivel[d].size(); k++) {
       int i = nivel[d][k];
-      if (tabla[i] != 0) continue;  // settled at a shorter distance
+      if (hecho[i]) continue;
+      if (tabla[i] == 0) tabla[i] = (int16_t)(VALOR_GANADA - d);  // a promotion seed
+      else if (tabla[i] != (int16_t)(VALOR_GANADA - d) && tabla[i] != (int16_t)(d - VALOR_GANADA))
+        continue;  // a seed already settled at a shorter distance
+      hecho[i] = 1;
       int turno = i >> 18, rb = (i >> 12) & 63, rn = (i >> 6) & 63, f = i & 63;
       if (turno == 1) {
         // Black is lost: every white move into this position wins.
-        tabla[i] = (int16_t)(d - VALOR_GANADA);
-        for (const int *p = PasosRey[rb]; *p >= 0; p++) {
-          int u = *p;
-          if (u != f && u != rn && tabla[Indice(0, u, rn, f)] == 0) nivel[d + 1].push_back(Indice(0, u, rn, f));
-        }
+        for (const int *p = PasosRey[rb]; *p >= 0; p++)
+          if (*p != f && *p != rn) Ganada(Indice(0, *p, rn, f), d + 1);
         if (figura == PEON) {
           int u = f - 8;
           if (Fila(f) >= 2 && u != rb && u != rn) {
-            if (tabla[Indice(0, rb, rn, u)] == 0) nivel[d + 1].push_back(Indice(0, rb, rn, u));
+            Ganada(Indice(0, rb, rn, u), d + 1);
             int u2 = f - 16;
-            if (Fila(f) == 3 && u2 != rb && u2 != rn && tabla[Indice(0, rb, rn, u2)] == 0)
-              nivel[d + 1].push_back(Indice(0, rb, rn, u2));
+            if (Fila(f) == 3 && u2 != rb && u2 != rn) Ganada(Indice(0, rb, rn, u2), d + 1);
           }
         } else {
           int n = Destinos(figura, f, rb, rn, destinos);
-          for (int j = 0; j < n; j++)
-            if (tabla[Indice(0, rb, rn, destinos[j])] == 0) nivel[d + 1].push_back(Indice(0, rb, rn, destinos[j]));
+          for (int j = 0; j < n; j++) Ganada(Indice(0, rb, rn, destinos[j]), d + 1);
         }
       } else {
-        // White wins: each black move into this position loses one escape.
-        tabla[i] = (int16_t)(VALOR_GANADA - d);
+        // White wins: each black move into this position loses one escape; the last one
+        // refuted leaves black lost.
         for (const int *p = PasosRey[rn]; *p >= 0; p++) {
           int u = *p;
           if (u == f || u == rb) continue;
           int b = Indice(1, rb, u, f);
           if (tabla[b] != 0) continue;
-          if (--cuenta[b - Indice(1, 0, 0, 0)] == 0) nivel[d + 1].push_back(b);
+          if (--cuenta[b - Indice(1, 0, 0, 0)] == 0) {
+            tabla[b] = (int16_t)(d + 1 - VALOR_GANADA);
+            nivel[d + 1].push_back(b);
+          }
         }
       }
     }
@@ -227,8 +242,8 @@ extern "C" __attribute__((visibility("default"))) int load_egbb_xmen(char *ruta,
     IniciarPasos();
     IniciarMascaras();
     std::vector<int> nivel[MAX_DISTANCIA];
-    std::vector<uint8_t> cuenta(64 * 64 * 64);
-    for (int figura = DAMA; figura < FIGURAS; figura++) Calcular(figura, nivel, cuenta.data());
+    std::vector<uint8_t> cuenta(64 * 64 * 64), hecho(POSICIONES);
+    for (int figura = DAMA; figura < FIGURAS; figura++) Calcular(figura, nivel, cuenta.data(), hecho.data());
     Cargadas = 1;
   }
   return 1;
