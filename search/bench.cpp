@@ -8,6 +8,7 @@
 
 #include "search/search.h"
 #include "eval/eval.h"
+#include "tablebases/tablebases.h"
 
 // Openings, middle games with tactics, and endgames of every kind, all standard chess.
 static const char *const PosicionesBench[] = {
@@ -48,6 +49,7 @@ static const char *const PosicionesBench[] = {
 };
 static const int NUMERO_BENCH = sizeof PosicionesBench / sizeof PosicionesBench[0];
 static const int PROFUNDIDAD_BENCH = 10;
+static const uint32_t MEGAS_BENCH = 16;
 
 // Sets up a FEN the way the position command does, without touching the book state.
 static int PrepararPosicion(const char *fen) {
@@ -77,6 +79,11 @@ void Benchmark() {
   blancas = Blancas;
   negras = Negras;
   const TipoControl juego = TipoJuego;
+  // The signature is taken with the default table size and without tablebases.
+  const uint32_t megas = TT_Opciones.Megas;
+  const int32_t tipoFinales = TablaDeFinales.Tipo;
+  if (megas != MEGAS_BENCH) CrearTransposicion(MEGAS_BENCH);
+  TablaDeFinales.Tipo = 0;
 
   // The searches poll standard input; while the bench runs, a pipe without data stands
   // in for it, so that neither typed lines nor the end of input can cut a search short
@@ -116,6 +123,8 @@ void Benchmark() {
   Blancas = blancas;
   Negras = negras;
   TipoJuego = juego;
+  TablaDeFinales.Tipo = tipoFinales;
+  if (megas != MEGAS_BENCH) CrearTransposicion(static_cast<int>(megas));
   A_Inicio(1);
 
   printf("\nTotal time (ms): %u\n", ms);

@@ -1,11 +1,10 @@
 // Iterative deepening with aspiration windows, the late-move tables and the per-search reset.
 // Owns lmr, lmp, _lowerbound, NodosUltimaBusqueda; writes the search fields of TipoJuego.
-#include <sys/select.h>
-
 #include <cmath>
 #include <cstring>
 
 #include "search/search.h"
+#include "shell/shell.h"
 #include "tablebases/tablebases.h"
 
 int lmr[64][64];
@@ -106,27 +105,6 @@ static int HayJugadaRaiz() {
   return legales;
 }
 
-// After an infinite search has ended by itself, waits for "stop" or "quit" (or the end
-// of input), which the input check reads; the protocol lets only those end the search.
-static void EsperarParada() {
-  TipoJuego.Detener = 0;
-  uint64_t nodos = TipoJuego.Nodos;
-  while (TipoJuego.Detener == 0 && Salir == 0) {
-    if (!EntradaStdIn()) {
-      fd_set lectura;
-      FD_ZERO(&lectura);
-      FD_SET(0, &lectura);
-      struct timeval espera = {0, 20000};
-      select(1, &lectura, nullptr, nullptr, &espera);
-      continue;
-    }
-    // The input check acts when the low ten bits of the node count are clear.
-    TipoJuego.Nodos = 0;
-    ComprobarTiempo();
-  }
-  TipoJuego.Nodos = nodos;
-}
-
 static void Copiar(int32_t *destino, const int32_t *origen) {
   for (int i = 0; i < 64; i++) {
     destino[i] = origen[i];
@@ -207,7 +185,8 @@ void Buscar() {
   // keeps its result until "stop" or "quit"; go mate still ends when its mate is found.
   if (!sinJugadas && TipoJuego.Infinito == 1 && TipoJuego.Mate == 0 && !paradaExterna &&
       Salir == 0) {
-    EsperarParada();
+    TipoJuego.Detener = 0;
+    EsperarDetener();
   }
   NodosUltimaBusqueda = TipoJuego.Nodos;
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Node rate of Orbenil beside Toga II (Debian package toga2, one thread) on the positions
+# of "orbenil bench", measured in one run: first Orbenil's own bench (fixed depth), then
+# both engines searching each bench position for the same fixed time per move.
+#   bench/toga.sh [orbenil binary] [ms per position]
+# Defaults: build/release/orbenil, 1000 ms. Needs python3 (standard library only).
+set -eu
+ORBENIL=${1:-build/release/orbenil}
+MS=${2:-1000}
+TOGA=${TOGA:-/usr/games/toga2}
+[ -x "$ORBENIL" ] || { echo "no engine at $ORBENIL" >&2; exit 1; }
+[ -x "$TOGA" ] || { echo "Toga II not found at $TOGA (apt-get install -y toga2)" >&2; exit 1; }
+
+BENCH=$("$ORBENIL" bench </dev/null)
+echo "$BENCH" | tail -2 | sed 's/^/orbenil bench: /'
+
+echo "$BENCH" | sed -n 's/^Position [0-9]*\/[0-9]*: //p' | python3 -c '
+import subprocess, sys, time
+
+def lines_until(p, prefix):
+    while True:
+        line = p.stdout.readline()
+        if not line:
+            raise SystemExit("engine ended early")
+        yield line
+        if line.startswith(prefix):
+            return
+
+def run(cmd, fens, ms, setup):
+    p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+    def send(s):
+        p.stdin.write(s + "\n")
+        p.stdin.flush()
+    send("uci")
+    for _ in lines_until(p, "uciok"):
+        pass
+    for s in setup:
+        send(s)
+    nodes, wall = 0, 0.0
+    for fen in fens:
+        send("ucinewgame")
+        send("isready")
+        for _ in lines_until(p, "readyok"):
+            pass
+        send("position fen " + fen)
+        last = 0
+        t0 = time.monotonic()
+        send("go movetime %d" % ms)
+        for line in lines_until(p, "bestmove"):
+            w = line.split()
+            if "nodes" in w:
+                last = int(w[w.index("nodes") + 1])
+        wall += time.monotonic() - t0
+        nodes += last
+    send("quit")
+    p.wait(timeout=10)
+    return nodes, wall
+
+fens = [l.strip() for l in sys.stdin if l.strip()]
+ms = int(sys.argv[3])
+rates = []
+for name, cmd, setup in (("orbenil", [sys.argv[1]], []),
+                         ("toga2", [sys.argv[2]], ["setoption name Number of Threads value 1"])):
+    nodes, wall = run(cmd, fens, ms, setup)
+    rates.append(nodes / wall)
+    print("%-8s %d positions x %d ms: nodes %d, time %.1f s, nodes/second %d"
+          % (name, len(fens), ms, nodes, wall, nodes / wall))
+print("ratio orbenil/toga2: %.2f" % (rates[0] / rates[1]))
+' "$ORBENIL" "$TOGA" "$MS"

@@ -1,0 +1,187 @@
+// The late-move tables, the aspiration window steps, the per-search reset and the
+// pruning and reduction formulas of the principal variation search.
+#include <gtest/gtest.h>
+
+#include "search/search.h"
+
+namespace {
+
+struct CeldaLmr { int d, n, valor; };
+
+TEST(TablasTardias, LmrMuestras) {
+  Iniciar_AlphaBeta();
+  const int columnas[10] = {1, 2, 3, 4, 6, 8, 12, 16, 32, 63};
+  const int filas[8] = {1, 2, 3, 4, 8, 16, 32, 63};
+  const int esperado[8][10] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 1, 1, 1, 1, 1, 1, 1, 2},
+    {0, 1, 1, 1, 1, 1, 1, 2, 2, 2},
+    {0, 1, 1, 1, 1, 2, 2, 2, 2, 3},
+    {0, 1, 1, 2, 2, 2, 3, 3, 3, 4},
+    {0, 1, 2, 2, 2, 3, 3, 4, 5, 5},
+    {0, 1, 2, 2, 3, 3, 4, 5, 6, 7},
+    {0, 2, 2, 3, 4, 4, 5, 5, 7, 8},
+  };
+  for (int f = 0; f < 8; f++) {
+    for (int c = 0; c < 10; c++) {
+      EXPECT_EQ(lmr[filas[f]][columnas[c]], esperado[f][c])
+          << "lmr[" << filas[f] << "][" << columnas[c] << "]";
+    }
+  }
+  for (int i = 0; i < 64; i++) {
+    EXPECT_EQ(lmr[0][i], 0);
+    EXPECT_EQ(lmr[i][0], 0);
+  }
+  EXPECT_EQ(lmr[10][4], 2);
+}
+
+TEST(TablasTardias, LmpUmbrales) {
+  Iniciar_AlphaBeta();
+  const int sinMejora[8] = {2, 4, 6, 9, 13, 18, 24, 30};
+  const int conMejora[8] = {4, 7, 12, 18, 26, 36, 47, 60};
+  for (int d = 1; d <= 8; d++) {
+    EXPECT_EQ(lmp[d], sinMejora[d - 1]) << d;
+    EXPECT_EQ(lmp[9 + d], conMejora[d - 1]) << d;
+  }
+  EXPECT_EQ(lmp[0], 0);
+  EXPECT_EQ(lmp[9], 0);
+}
+
+// Replays the widening steps of one iteration from a window and a list of results.
+struct PasoVentana { int puntos; int alpha, beta, delta, d; };
+
+void Repetir(int profundidad, int alpha, int beta, const std::vector<PasoVentana> &pasos) {
+  int delta = 10, d = profundidad;
+  for (const PasoVentana &p : pasos) {
+    AmpliarVentana(p.puntos, profundidad, &alpha, &beta, &delta, &d);
+    EXPECT_EQ(alpha, p.alpha) << "after " << p.puntos;
+    EXPECT_EQ(beta, p.beta) << "after " << p.puntos;
+    EXPECT_EQ(delta, p.delta) << "after " << p.puntos;
+    EXPECT_EQ(d, p.d) << "after " << p.puntos;
+  }
+}
+
+TEST(Aspiracion, FallosAltosAcumulanReduccion) {
+  // Previous 110 at depth 9: (100, 120); 150 -> beta 130 at depth 8 with delta 15;
+  // 140 -> beta 145 at depth 7 with delta 22.
+  Repetir(9, 100, 120, {{150, 100, 130, 15, 8}, {140, 100, 145, 22, 7}});
+}
+
+TEST(Aspiracion, FalloBajoVuelveAlCentro) {
+  Repetir(9, 100, 120, {{90, 90, 110, 15, 9}});
+  // A fail low after fail highs restores the iteration depth.
+  Repetir(9, 100, 120, {{150, 100, 130, 15, 8}, {95, 85, 115, 22, 9}});
+}
+
+TEST(Aspiracion, DecisivoNoReduce) {
+  Repetir(9, 100, 120, {{16001, 100, 130, 15, 9}});
+  Repetir(9, -120, -100, {{-90, -120, -90, 15, 8}});
+  // Widening stops at the mate bounds; delta grows 10, 15, 22, 33, 49, 73.
+  Repetir(9, 31980, 31995, {{32000, 31980, 32000, 15, 9}, {32000, 31980, 32000, 22, 9},
+                            {32000, 31980, 32000, 33, 9}, {32000, 31980, 32000, 49, 9},
+                            {32000, 31980, 32000, 73, 9}});
+  Repetir(9, -31995, -31980, {{-32000, -32000, -31987, 15, 9}});
+  // Depth never drops below 1.
+  Repetir(1, 0, 10, {{50, 0, 20, 15, 1}});
+}
+
+TEST(Reinicio, EdadAvanzaYVuelveA1) {
+  CrearTransposicion(2);
+  A_Inicio(1);
+  EXPECT_EQ(TT_Opciones.Edad, 1);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  TipoJuego.Nodos = 12345;
+  TipoJuego.Detener = 1;
+  TipoJuego.MejorJugada = 77;
+  vp_terminada[0] = 5;
+  vp_triangular[3][2] = 9;
+  TT_Opciones.Ocupadas = 40;
+  A_Inicio(0);
+  EXPECT_EQ(TT_Opciones.Edad, 2);
+  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TipoJuego.Nodos, 0u);
+  EXPECT_EQ(TipoJuego.Detener, 0);
+  EXPECT_EQ(TipoJuego.MejorJugada, 77);  // kept
+  EXPECT_EQ(vp_terminada[0], 0);
+  EXPECT_EQ(vp_triangular[3][2], 0);
+  TT_Opciones.Edad = 127;
+  A_Inicio(0);
+  EXPECT_EQ(TT_Opciones.Edad, 1);
+  TT_Opciones.Edad = 50;
+  A_Inicio(1);
+  EXPECT_EQ(TT_Opciones.Edad, 1);
+}
+
+struct CasoNull { int profundidad, estatica, beta, r; };
+
+TEST(Poda, ReduccionNull) {
+  const CasoNull casos[] = {
+    {10, 950, 0, 8},     // 4 + 1 + 3: the null search runs at depth 2
+    {3, 150, 0, 4},      // 4 + 0 + 0: the null search is a quiescence search
+    {6, 399, 0, 6},      // 4 + 1 + 1
+    {12, 5000, 100, 9},  // the evaluation term is capped at 3
+    {2, 0, 0, 4},
+  };
+  for (const CasoNull &c : casos) {
+    EXPECT_EQ(ReduccionNull(c.profundidad, c.estatica, c.beta), c.r)
+        << c.profundidad << " " << c.estatica << " " << c.beta;
+  }
+}
+
+struct CasoFutilidad { int profundidad, estatica, beta, poda; };
+
+TEST(Poda, FutilidadInversa) {
+  const CasoFutilidad casos[] = {
+    {3, 256, 0, 1},   // eval > beta + 255 at depth 3
+    {3, 255, 0, 0},
+    {1, 86, 0, 1},
+    {8, 681, 0, 1},
+    {9, 5000, 0, 0},  // only up to depth 8
+    {5, -100, -600, 1},
+  };
+  for (const CasoFutilidad &c : casos) {
+    EXPECT_EQ(PodaFutilidadInversa(c.profundidad, c.estatica, c.beta), c.poda)
+        << c.profundidad << " " << c.estatica << " " << c.beta;
+  }
+}
+
+struct CasoLmr { int profundidad, jugadas, mejorando, pv, rey, histval, especial, r; };
+
+TEST(Poda, ReduccionTardia) {
+  Iniciar_AlphaBeta();
+  const CasoLmr casos[] = {
+    {10, 4, 0, 0, 0, 50, 0, 3},   // lmr[10][4] = 2, +1 not improving, +1 non-PV, -1 history
+    {10, 4, 1, 1, 0, 50, 0, 1},   // 2 - 1, kept at least 1
+    {10, 4, 0, 0, 0, -5, 0, 5},   // a bad history adds one
+    {10, 4, 0, 0, 0, 0, 1, 3},    // killer, refutation or hash move takes one
+    {10, 4, 0, 0, 1, 0, 0, 5},    // king moving out of check adds one
+    {3, 63, 0, 0, 1, -50, 0, 2},  // never the whole depth: depth - 1
+    {63, 63, 0, 0, 0, 0, 0, 10},
+    {80, 100, 1, 1, 0, 0, 0, 8},  // indices above 63 use row and column 63
+  };
+  for (const CasoLmr &c : casos) {
+    EXPECT_EQ(ReduccionLmr(c.profundidad, c.jugadas, c.mejorando, c.pv, c.rey, c.histval,
+                           c.especial), c.r)
+        << c.profundidad << "/" << c.jugadas << " mejorando " << c.mejorando << " pv " << c.pv;
+  }
+}
+
+TEST(ListaTranquilos, LlenaGuardaLaJugadaDeCorte) {
+  int32_t lista[MAX_TRANQUILOS];
+  int cuenta = 0;
+  for (int i = 0; i < MAX_TRANQUILOS; i++) EXPECT_EQ(AnotarTranquilo(lista, &cuenta, 100 + i), 1);
+  EXPECT_EQ(AnotarTranquilo(lista, &cuenta, 999), 0);
+  EXPECT_EQ(cuenta, MAX_TRANQUILOS);
+  CompletarTranquilos(lista, &cuenta, 999);
+  EXPECT_EQ(cuenta, MAX_TRANQUILOS);
+  EXPECT_EQ(lista[MAX_TRANQUILOS - 1], 999);
+  EXPECT_EQ(lista[MAX_TRANQUILOS - 2], 100 + MAX_TRANQUILOS - 2);
+  int32_t corta[4];
+  int n = 0;
+  AnotarTranquilo(corta, &n, 7);
+  CompletarTranquilos(corta, &n, 8);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(corta[1], 8);
+}
+
+}  // namespace
