@@ -63,7 +63,8 @@ int CargarFen(char *fen, char *variante) {
   int letras = 0;
 
   // 1. Placement, rank 8 down to rank 1. A rank of more than eight squares is rejected,
-  // so nothing is ever written past its last square (nor past h1).
+  // so nothing is ever written past its last square (nor past h1), and no ninth square
+  // is taken for the separator.
   for (int base = 0; base < 64; base += 8) {
     int f = 0;
     while (f <= 7) {
@@ -87,6 +88,8 @@ int CargarFen(char *fen, char *variante) {
       f++;
       p++;
     }
+    // A ninth square (a digit or a piece letter right after the eighth) is rejected too.
+    if ((*p >= '1' && *p <= '8') || CodigoLetra(*p) != 0) return 0;
     if (*p) p++;  // the separator after the rank, whatever it is
   }
 
@@ -115,6 +118,10 @@ int CargarFen(char *fen, char *variante) {
       if (c) p++;
       break;
     }
+    // A repeated letter adds its value again; keep the two castling bits only, as move
+    // generation reads them, so that the key's rights terms are never indexed past 0..3.
+    t.EnroqueBlancas &= 3;
+    t.EnroqueNegras &= 3;
   }
 
   // 4. En passant: a rank-3 or rank-6 square names the pawn in front of it.
