@@ -93,6 +93,6 @@ void ComprobarTiempo() {
   // A node limit, like the clock, lets the first iteration complete.
   if (LimiteNodos != 0 && TipoJuego.Profundidad > 1 && TipoJuego.Nodos >= LimiteNodos)
     TipoJuego.Detener = 1;
-  if (!EntradaStdIn()) return;
+  if (EntradaPausada || !EntradaStdIn()) return;
   LeerEntradaBusqueda();
 }

@@ -21,6 +21,8 @@ static int saltarSaltoLinea = 0; // the last line ended with '\r': a '\n' right 
 // Lines read during a search that are run, in order, once its bestmove is printed.
 static std::deque<std::string> cola;
 
+int EntradaPausada = 0;
+
 // Reads what descriptor 0 has (blocking when nothing has arrived yet) into the buffer.
 static void LeerBloque() {
   char bloque[65536];

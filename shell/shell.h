@@ -33,3 +33,4 @@ int  LeerComandos(std::string &linea);
 void LeerEntradaBusqueda();            // during a search: stop, isready, quit, rest queued
 void EsperarDetener();                 // blocks until stop, quit or end of input
 int  LineasEnCola();                   // lines kept during a search, not yet run
+extern int EntradaPausada;             // 1 while the bench runs: its searches read no input

@@ -122,6 +122,10 @@ void UciEntrada(char *linea) {
   } else if (std::strncmp(linea, "eval", 4) == 0) {
     ImprimirEvaluacion();
   } else if (std::strncmp(linea, "bench", 5) == 0) {
+    // Lines sent after "bench" may already sit in the input buffer: they wait for the
+    // bench to end, so that no "stop" or "quit" can cut its node total short.
+    EntradaPausada = 1;
     Benchmark();
+    EntradaPausada = 0;
   }
 }

@@ -147,9 +147,14 @@ TEST(ComprobarTiempo, LooksAtInputOnlyEvery1024Nodes) {
       ComprobarTiempo();
     }
     std::printf("%d|", TipoJuego.Detener);
+    // While the bench runs, input waits even on the nodes that look at it.
     TipoJuego.Nodos = 2048;
+    EntradaPausada = 1;
+    ComprobarTiempo();
+    std::printf("%d|", TipoJuego.Detener);
+    EntradaPausada = 0;
     ComprobarTiempo();
     std::printf("%d", TipoJuego.Detener);
   });
-  EXPECT_EQ(out, "0|1");
+  EXPECT_EQ(out, "0|0|1");
 }
