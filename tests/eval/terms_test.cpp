@@ -334,3 +334,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoPeligro> &i) { return std::string(i.param.nombre); });
 
 }  // namespace
+
+namespace {
+
+// The two danger sums on real boards, through the whole evaluation: the records come
+// from the piece terms and the penalty lands in the king-safety group of black.
+TEST(SeguridadRey, DangerFromRealAttackers) {
+  TipoDesglose d[2];
+  TipoResumen r;
+  // Queen h1 (h7, h8) and knight e5 (f7): three zone attacks, no check, black has no
+  // queen, white has one: 213^2 / 720 = 63 and 119 / 20 = 5.
+  Colocar("6k1/8/8/4N3/8/8/8/4K2Q w - - 0 1");
+  EvaluarDesglose(d, &r);
+  EXPECT_EQ(Negras.AtaquesRey, 3);
+  EXPECT_EQ(Negras.AtacantesRey, 2);
+  EXPECT_EQ(Negras.PesoAtaqueRey, (Puntuacion{78, 47}));
+  EXPECT_EQ(d[0].Rey, (Puntuacion{-63, -5}));
+  EXPECT_EQ(d[1].Rey, PuntosCero);
+  // Rook h1 instead of the queen, no queen on the board: the danger stays negative.
+  Colocar("6k1/8/8/4N3/8/8/8/4K2R w - - 0 1");
+  EvaluarDesglose(d, &r);
+  EXPECT_EQ(Negras.AtaquesRey, 3);
+  EXPECT_EQ(Negras.AtacantesRey, 2);
+  EXPECT_EQ(Negras.PesoAtaqueRey, (Puntuacion{84, 49}));
+  EXPECT_EQ(d[0].Rey, PuntosCero);
+}
+
+}  // namespace
