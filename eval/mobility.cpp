@@ -2,6 +2,8 @@
 // records of the enemy side (AtaquesRey, AtacantesRey, PesoAtaqueRey, Jaque*).
 #include "eval/eval.h"
 
+#include <cstdint>
+
 enum { TIPO_CABALLO = 1, TIPO_ALFIL = 2, TIPO_TORRE = 3, TIPO_DAMA = 4 };
 
 // The walk of one piece: its square count and whether it already joined the attackers.
@@ -10,19 +12,37 @@ struct TipoRecorrido {
   int Atacante;
   int ReyPropio;        // own king code: never counted
   int ReyEnemigo;       // enemy king square
+  const int8_t *Zona;   // distance of every square to the enemy king, capped at 2
   TipoBando *Enemigo;   // receives the king-zone records
 };
+
+// King distance max(|file difference|, |rank difference|), capped at 2 (outside the zone).
+struct TipoDistancias {
+  int8_t d[64][64];
+};
+static constexpr TipoDistancias CrearDistancias() {
+  TipoDistancias t{};
+  for (int a = 0; a < 64; a++)
+    for (int b = 0; b < 64; b++) {
+      int df = (a & 7) - (b & 7), dr = (a >> 3) - (b >> 3);
+      if (df < 0) df = -df;
+      if (dr < 0) dr = -dr;
+      const int d = df > dr ? df : dr;
+      t.d[a][b] = static_cast<int8_t>(d < 2 ? d : 2);
+    }
+  return t;
+}
+static constexpr TipoDistancias Distancias = CrearDistancias();
 
 // Records the visit of square t: mobility, then the enemy king zone (distance 0 or 1).
 template <int Tipo>
 static inline void Visitar(int t, TipoRecorrido *r) {
   if (TableroGlobal.Casillas[t] != r->ReyPropio) r->Cuenta++;
-  int df = (t & 7) - (r->ReyEnemigo & 7);
-  int dr = (t >> 3) - (r->ReyEnemigo >> 3);
-  if (df < -1 || df > 1 || dr < -1 || dr > 1) return;
+  const int d = r->Zona[t];
+  if (d > 1) return;
   TipoBando *e = r->Enemigo;
   e->AtaquesRey++;
-  const bool enRey = df == 0 && dr == 0;
+  const bool enRey = d == 0;
   if (enRey) {
     if constexpr (Tipo == TIPO_CABALLO) e->JaqueCaballo = 1;
     if constexpr (Tipo == TIPO_ALFIL) e->JaqueAlfil = 1;
@@ -46,6 +66,7 @@ static inline TipoRecorrido Empezar(int color) {
   r.ReyPropio = color ? ReyBlanco : ReyNegro;
   r.ReyEnemigo = color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
   r.Enemigo = color ? &Negras : &Blancas;
+  r.Zona = Distancias.d[r.ReyEnemigo];
   return r;
 }
 
