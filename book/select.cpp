@@ -133,8 +133,9 @@ int BuscarJugadaLibro(char *jugadas) {
   // 8. The next move: the four characters after the game's moves and their blank.
   size_t m = std::strlen(jugadas);
   const char *siguiente = m == 0 ? linea : (std::strlen(linea) > m ? linea + m + 1 : "");
-  std::strncpy(LibroSql.JugadaLibro, siguiente, 4);
-  LibroSql.JugadaLibro[4] = '\0';
+  size_t largo = std::strlen(siguiente) < 4 ? std::strlen(siguiente) : 4;
+  std::memcpy(LibroSql.JugadaLibro, siguiente, largo);
+  LibroSql.JugadaLibro[largo] = '\0';
   // 9. Only a legal move of the current position is played; anything else (a move the
   // position command skipped, a cut promotion, a faulty line) leaves the search to it.
   if (LibroSql.JugadaLibro[0] == '\0' || !JugadaLegal(LibroSql.JugadaLibro)) {

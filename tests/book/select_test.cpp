@@ -2,6 +2,7 @@
 // moves played, the random choice, the OwnBookLimit cut-off and the Chess960 table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
@@ -62,7 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The line continues with a move black cannot play.
         CasoConsulta{"position startpos moves c2c4", "", 0},
         // A promotion is stored with its letter; its first four characters name no move.
-        CasoConsulta{"position startpos moves a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "", -1}));
+        CasoConsulta{"position startpos moves a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "", -1}),
+    [](const ::testing::TestParamInfo<CasoConsulta> &i) {
+      // The moves after "moves", letters and digits only, make the case name.
+      std::string nombre = "Case" + std::to_string(i.index) + "_";
+      std::string texto = i.param.posicion;
+      size_t desde = texto.find("moves");
+      for (char ch : texto.substr(desde == std::string::npos ? 0 : desde + 6))
+        if (std::isalnum(static_cast<unsigned char>(ch))) nombre += ch;
+      return nombre;
+    });
 
 TEST(ConsultaLibro, OutOfBookUntilTheNextStartPositionAndFenGamesStayOut) {
   std::string dir = CrearLibro({"e2e4 e7e5 g1f3 b8c6"});
@@ -122,7 +132,10 @@ TEST_P(LimiteLibro, LooksUpAtMostTwiceTheLimitInPlies) {
 INSTANTIATE_TEST_SUITE_P(Tabla, LimiteLibro,
                          ::testing::Values(CasoLimite{8, 16, true}, CasoLimite{8, 17, false},
                                            CasoLimite{2, 4, true}, CasoLimite{2, 5, false},
-                                           CasoLimite{10, 19, true}, CasoLimite{10, 20, false}));
+                                           CasoLimite{10, 19, true}, CasoLimite{10, 20, false}),
+                         [](const ::testing::TestParamInfo<CasoLimite> &i) {
+                           return "Limit" + std::to_string(i.param.limite) + "Plies" + std::to_string(i.param.plies);
+                         });
 
 static const char *FEN_RNBQKBNR = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w AHah - 0 1";
 static const char *FEN_BBQNNRKR = "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w FHfh - 0 1";
@@ -201,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEnroque{"RNBQKBNR", {56, 63, 0, 7}, "O-O-O", "e1a1"},
         CasoEnroque{"RNBQKBNR", {56, 63, 0, 7}, "O-O O-O-O", "e1h1 e8a8"},
         CasoEnroque{"BBQNNRKR", {61, 63, 5, 7}, "O-O", "g1h1"},
-        CasoEnroque{"BBQNNRKR", {61, 63, 5, 7}, "f2f4 O-O-O", "f2f4 g8f8"}));
+        CasoEnroque{"BBQNNRKR", {61, 63, 5, 7}, "f2f4 O-O-O", "f2f4 g8f8"}),
+    [](const ::testing::TestParamInfo<CasoEnroque> &i) {
+      return std::string(i.param.variante) + "_" + std::to_string(i.index);
+    });
 
 TEST(ListaJugadas, KeepsTheTextUntilTenTimesTheLimit) {
   const struct {

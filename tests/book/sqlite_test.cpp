@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -116,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOpcion{"setoption name OwnBookLimit value -3", "option name OwnBookLimit type spin default 2 min"},
         CasoOpcion{"setoption name OwnBookLimit value 5", "option name OwnBookLimit type spin default 5 min"},
         CasoOpcion{"setoption name OwnBookLimit value 10", "option name OwnBookLimit type spin default 10 min"},
-        CasoOpcion{"setoption name UCI_Chess960 value true", "option name UCI_Chess960 type check default true"}));
+        CasoOpcion{"setoption name UCI_Chess960 value true", "option name UCI_Chess960 type check default true"}),
+    [](const ::testing::TestParamInfo<CasoOpcion> &i) {
+      std::string nombre;
+      for (char c : std::string(i.param.orden).substr(15))
+        nombre += std::isalnum(static_cast<unsigned char>(c)) ? c : (c == '-' ? 'm' : '_');
+      return nombre + "_" + std::to_string(i.index);
+    });
 
 TEST(OpcionesLibro, Chess960SwitchesTheBookTable) {
   std::string dir = CrearLibro({"e2e4 e7e5"});
