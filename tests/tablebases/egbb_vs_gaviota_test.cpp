@@ -15,6 +15,7 @@ typedef int (*GtbProbe)(unsigned, unsigned, unsigned, const unsigned *, const un
                         const unsigned char *, const unsigned char *, unsigned *, unsigned *);
 typedef const char **(*GtbPathsInit)(void);
 typedef const char **(*GtbPathsAdd)(const char **, const char *);
+typedef const char **(*GtbPathsDone)(const char **);
 typedef int (*GtbCacheInit)(size_t, int);
 typedef int (*EgbbLoad)(char *, int, int);
 typedef int (*EgbbProbe)(int, int *, int *);
@@ -45,6 +46,8 @@ struct Librerias {
   EgbbProbe egbb = nullptr;
   void *gtb = nullptr, *bb = nullptr;
 
+  const char **rutas = nullptr;
+
   Librerias() {
     std::string dir = MakeTempDir("egbb_vs_gtb");
     std::string gtbCopia = dir + "/libgtb_copia.so", bbCopia = dir + "/libegbb_copia.so";
@@ -56,12 +59,18 @@ struct Librerias {
     auto pathsAdd = (GtbPathsAdd)dlsym(gtb, "tbpaths_add");
     auto init = (GtbInit)dlsym(gtb, "tb_init");
     auto cacheInit = (GtbCacheInit)dlsym(gtb, "tbcache_init");
-    const char **rutas = pathsAdd(pathsInit(), GTB_DIR);
+    rutas = pathsAdd(pathsInit(), GTB_DIR);
     init(0, 4, rutas);
     cacheInit(32u << 20, 0);
     gaviota = (GtbProbe)dlsym(gtb, "tb_probe_hard");
     cargar = (EgbbLoad)dlsym(bb, "load_egbb_xmen");
     egbb = (EgbbProbe)dlsym(bb, "probe_egbb_xmen");
+  }
+  ~Librerias() {
+    if (!gtb) return;
+    if (auto cacheDone = (void (*)(void))dlsym(gtb, "tbcache_done")) cacheDone();
+    if (auto done = (void (*)(void))dlsym(gtb, "tb_done")) done();
+    if (auto pathsDone = (GtbPathsDone)dlsym(gtb, "tbpaths_done")) pathsDone(rutas);
   }
 };
 
@@ -119,10 +128,13 @@ TEST_P(EgbbFrenteAGaviota, EveryPlacementAgreesInWinDrawLossAndDistance) {
   // Piece codes of the bitbases (2 queen .. 6 pawn; black + 6) to Gaviota's (5 queen .. 1 pawn).
   const unsigned char gtb = (unsigned char)(7 - codigo);
   long comparadas = 0, ganadas = 0, tablas = 0, desacuerdos = 0;
+  // With the man on black's side the library looks at the board from the other side: the
+  // black king varies slowest then, which keeps its reads in order and the test quick.
   for (int lado = 0; lado < 2; lado++)
-    for (int rb = 0; rb < 64; rb++)
-      for (int rn = 0; rn < 64; rn++)
+    for (int a = 0; a < 64; a++)
+      for (int b = 0; b < 64; b++)
         for (int x = 0; x < 64; x++) {
+          const int rb = negra ? b : a, rn = negra ? a : b;
           if (rb == rn || rb == x || rn == x) continue;
           unsigned cb[3], cn[3];
           unsigned char pb[3], pn[3];
