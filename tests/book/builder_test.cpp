@@ -6,16 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "book/book_fixture.h"
 
-// Runs orbenil-book with the arguments; returns its exit status and fills its output.
-static int EjecutarConstructor(const std::vector<std::string> &args, std::string *salida = nullptr,
-                               std::string *errores = nullptr) {
+// Runs a program with the arguments; returns its exit status and fills its output.
+static int EjecutarPrograma(const std::string &programa, const std::vector<std::string> &args,
+                            std::string *salida = nullptr, std::string *errores = nullptr) {
   std::string dir = MakeTempDir("tool");
   std::string fuera = dir + "/stdout", error = dir + "/stderr";
   pid_t pid = fork();
@@ -25,7 +27,6 @@ static int EjecutarConstructor(const std::vector<std::string> &args, std::string
     dup2(f1, 1);
     dup2(f2, 2);
     std::vector<char *> argv;
-    std::string programa = ORBENIL_BOOK_TOOL;
     argv.push_back(const_cast<char *>(programa.c_str()));
     for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
@@ -43,6 +44,12 @@ static int EjecutarConstructor(const std::vector<std::string> &args, std::string
   if (salida) *salida = leer(fuera);
   if (errores) *errores = leer(error);
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// Runs orbenil-book with the arguments.
+static int EjecutarConstructor(const std::vector<std::string> &args, std::string *salida = nullptr,
+                               std::string *errores = nullptr) {
+  return EjecutarPrograma(ORBENIL_BOOK_TOOL, args, salida, errores);
 }
 
 static void Escribir(const std::string &ruta, const std::string &texto) {
@@ -165,4 +172,44 @@ TEST(LibroPorDefecto, TheBuiltBookIsCorrectAndAnswersFromTheStart) {
   EXPECT_TRUE(deLibro);
   EXPECT_EQ(Filas(ORBENIL_DEFAULT_BOOK, "SELECT count(*) > 0 FROM Book WHERE Partida LIKE 'e2e4 e7e5 " + jugada + "%'"),
             std::vector<std::string>{"1"});
+}
+
+// The ECO file of the Debian package pgn-extract: 2014 real opening games in SAN. Its
+// own converter to coordinate moves (pgn-extract -Wuci) is the reference for ours.
+static const char *PGN_EXTRACT = "/usr/games/pgn-extract";
+static const char *ECO_PGN = "/usr/share/pgn-extract/eco.pgn";
+
+TEST(ConstructorLibro, AgreesWithAnotherSanReaderOnTheEcoFile) {
+  if (access(PGN_EXTRACT, X_OK) != 0 || access(ECO_PGN, R_OK) != 0)
+    GTEST_SKIP() << "package pgn-extract is not installed";
+  std::string dir = MakeTempDir("eco");
+  ASSERT_EQ(EjecutarPrograma(PGN_EXTRACT, {"-Wuci", "--notags", "-o", dir + "/eco_uci.pgn", ECO_PGN}), 0);
+  std::ifstream f(dir + "/eco_uci.pgn");
+  std::set<std::string> esperadas;
+  std::vector<std::string> partida;
+  std::string token;
+  int partidas = 0;
+  while (f >> token) {
+    if (token != "*" && token != "1-0" && token != "0-1" && token != "1/2-1/2") {
+      if (token[0] != '[') partida.push_back(token);
+      continue;
+    }
+    // Our rules: at most 20 plies, cut before a promotion.
+    std::string linea;
+    for (size_t i = 0; i < partida.size() && i < 20 && partida[i].size() == 4; i++)
+      linea += (linea.empty() ? "" : " ") + partida[i];
+    if (!linea.empty()) esperadas.insert(linea);
+    partida.clear();
+    partidas++;
+  }
+  ASSERT_EQ(partidas, 2014);
+  // A line that another line continues is dropped.
+  std::vector<std::string> orden(esperadas.begin(), esperadas.end()), guardadas;
+  for (size_t i = 0; i < orden.size(); i++)
+    if (i + 1 == orden.size() || orden[i + 1].rfind(orden[i] + " ", 0) != 0) guardadas.push_back(orden[i]);
+
+  std::string salida;
+  ASSERT_EQ(EjecutarConstructor({"-o", dir + "/Book.db", ECO_PGN}, &salida), 0);
+  EXPECT_NE(salida.find("2014 games or lines read, 2014 used"), std::string::npos) << salida;
+  EXPECT_EQ(Filas(dir + "/Book.db", "SELECT Partida FROM Book ORDER BY Partida"), guardadas);
 }

@@ -29,7 +29,8 @@ static bool EsJugadaSan(std::string &token) {
   if (token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*") return false;
   if (token.rfind("0-0", 0) == 0 || token.rfind("O-O", 0) == 0) return true;
   token = token.substr(i);
-  return !token.empty() && token[0] != '$';
+  // "$1" is a glyph, "e.p." a remark after an en passant capture.
+  return !token.empty() && token[0] != '$' && token != "e.p." && token != "ep";
 }
 
 // Reads the value of a tag line [Name "Value"] into the game's tags.

@@ -1,5 +1,6 @@
 // Replays book games with the engine's own set-up, move generator and move maker.
 // Writes TableroGlobal, the side records and Ajedrez960 of TipoJuego.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -95,6 +96,8 @@ int32_t JugarSan(const std::string &sanOriginal) {
     if (c == '+' || c == '#' || c == '!' || c == '?' || c == 'x' || c == ':') continue;
     san += c == '0' ? 'O' : c;
   }
+  // Long algebraic "Ng1-f3" reads as "Ng1f3".
+  if (san.rfind("O-O", 0) != 0) san.erase(std::remove(san.begin(), san.end(), '-'), san.end());
   ListaMovimientos lista;
   TableroGlobal.Ply = 0;
   int n = GenerarMovimientos(1, lista);
