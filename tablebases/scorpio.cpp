@@ -28,7 +28,11 @@ int RutaTablasValida() {
 }
 
 // Opens the bitbase library and resolves both entry points; 1 on full success.
+// A handle left open by an earlier incomplete attempt is closed first.
 int Cargar_egbb_dll() {
+  if (EGBB_hmod) dlclose(EGBB_hmod);
+  EGBB_load_egbb = nullptr;
+  EGBB_probe_egbb = nullptr;
   EGBB_hmod = dlopen(EGBB_NOMBRE, RTLD_LAZY);
   if (!EGBB_hmod) {
     printf("%s not found. Unable to use BitBases end table.\n", EGBB_NOMBRE);

@@ -282,6 +282,7 @@ TEST_F(Tablas, GaviotaLibraryMissingOrIncomplete) {
   EXPECT_EQ(TB_hmod, nullptr);
   EXPECT_EQ(m->cacheDones + m->dones, 0) << "only the handle is closed";
   dlclose(h);
+  EXPECT_EQ(dlopen(TB_MOCK_INCOMPLETA, RTLD_NOW | RTLD_NOLOAD), nullptr) << "library still loaded";
 
   // The engine's file absent: the system library is used.
   GTB_NOMBRE = "/nonexistent/libgtb_x86.so";
@@ -414,8 +415,11 @@ TEST_F(Tablas, ScorpioLibraryMissingOrIncomplete) {
   PonerRuta("/bb/");
   CargarEgbb();
   EXPECT_EQ(TablaDeFinales.Disponible, 0);
+  // Asked again (the kind chosen once more): the earlier handle is not left behind.
+  EXPECT_EQ(Cargar_egbb_dll(), 0);
   EXPECT_EQ(Descargar_egbb_dll(), 1);
   EXPECT_EQ(EGBB_hmod, nullptr);
+  EXPECT_EQ(dlopen(TB_MOCK_INCOMPLETA, RTLD_NOW | RTLD_NOLOAD), nullptr) << "library still loaded";
 }
 
 // --- Real answers: the Gaviota tables and our bitbases on the same known positions.
