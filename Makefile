@@ -36,5 +36,10 @@ test-sanitize: deps
 
 test: test-release test-sanitize
 
+# The libFuzzer targets, a minute each, two at a time (bench/fuzz.sh runs them longer).
+.PHONY: fuzz-short
+fuzz-short: deps
+	bash bench/fuzz.sh 60
+
 clean:
 	rm -rf build
