@@ -160,6 +160,28 @@ TEST_F(Tablas, GaviotaResultCodesBecomeTheSideToMovesOutcome) {
   EXPECT_EQ(m->sondasDuras, 1);
 }
 
+TEST_F(Tablas, GaviotaBoardsBeyondItsListsAreNotFoundWithoutAsking) {
+  EstadoMock *m = GaviotaDePrueba();
+  ASSERT_NE(m, nullptr);
+  m->encontradaBlanda = 1;
+  struct {
+    const char *fen;
+    int llamada;
+  } casos[] = {
+      {"QQQQQQQQ/QQQQQQQ1/8/8/8/8/8/K6k w - - 0 1", 1},  // 16 white men: the lists are full
+      {"QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/K6k w - - 0 1", 0},  // 17
+      {"qqqqqqqq/qqqqqqqq/8/8/8/8/8/K6k w - - 0 1", 0},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.fen);
+    ASSERT_TRUE(Cargar(c.fen));
+    m->sondasBlandas = 0;
+    int valor = 0;
+    EXPECT_EQ(Probar_gaviota(&valor), c.llamada);
+    EXPECT_EQ(m->sondasBlandas, c.llamada);
+  }
+}
+
 // --- Gaviota: starting, restarting, the cache and shutdown.
 
 TEST_F(Tablas, GaviotaStartsOnceRestartsOnPathChangeAndNeverReleasesAListTwice) {
