@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Perft speed: leaves per second of the engine (perft 6 of the start position, perft 5 of
+# Kiwipete) beside Stockfish's "go perft 6" in the same run, and their ratio.
+#   bench/perft.sh            speed figures
+#   bench/perft.sh --deep     also checks the deeper published counts of bench/perft_deep.epd
+# ORBENIL=path picks the engine binary; by default a Release build is made in build/bench.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${ORBENIL:-}" ]; then
+  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/bench --target orbenil >/dev/null
+  ORBENIL=build/bench/orbenil
+fi
+
+STOCKFISH=${STOCKFISH:-/usr/games/stockfish}
+if [ ! -x "$STOCKFISH" ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update >/dev/null && apt-get install -y stockfish >/dev/null
+  else
+    echo "Stockfish not found: apt-get install -y stockfish" >&2
+    exit 1
+  fi
+fi
+
+now_ms() { date +%s%3N; }
+
+# engine_perft "<position command>" depth [chess960] -> prints "count ms"
+engine_perft() {
+  local pos=$1 depth=$2 opt=""
+  [ "${3:-0}" = 1 ] && opt="setoption name UCI_Chess960 value true"$'\n'
+  local t0 t1 out
+  t0=$(now_ms)
+  out=$(printf '%s%s\nperft %s\nquit\n' "$opt" "$pos" "$depth" | "$ORBENIL" | tail -n 1)
+  t1=$(now_ms)
+  echo "$out $((t1 - t0))"
+}
+
+stockfish_perft() {
+  local pos=$1 depth=$2 t0 t1 out
+  t0=$(now_ms)
+  out=$(printf '%s\ngo perft %s\nquit\n' "$pos" "$depth" | "$STOCKFISH" | sed -n 's/^Nodes searched: //p')
+  t1=$(now_ms)
+  echo "$out $((t1 - t0))"
+}
+
+rate() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%.0f", n / (ms > 0 ? ms : 1) * 1000 }'; }
+
+check() {
+  if [ "$1" != "$2" ]; then echo "  WRONG COUNT: expected $2, got $1"; fi
+}
+
+KIWIPETE="position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
+
+read -r n1 ms1 < <(engine_perft "position startpos" 6)
+check "$n1" 119060324
+r1=$(rate "$n1" "$ms1")
+echo "orbenil   perft 6 start position: $n1 leaves in $ms1 ms, $r1 leaves/s"
+
+read -r n2 ms2 < <(engine_perft "$KIWIPETE" 5)
+check "$n2" 193690690
+r2=$(rate "$n2" "$ms2")
+echo "orbenil   perft 5 Kiwipete:       $n2 leaves in $ms2 ms, $r2 leaves/s"
+
+read -r n3 ms3 < <(stockfish_perft "position startpos" 6)
+check "$n3" 119060324
+r3=$(rate "$n3" "$ms3")
+echo "stockfish go perft 6 start:       $n3 leaves in $ms3 ms, $r3 leaves/s"
+
+awk -v a="$r1" -v b="$r2" -v s="$r3" 'BEGIN {
+  printf "ratio orbenil/stockfish: start position %.2f, Kiwipete %.2f (target 0.50)\n", a / s, b / s }'
+
+if [ "${1:-}" = "--deep" ]; then
+  echo "deep published counts (bench/perft_deep.epd):"
+  chess960=0
+  while IFS= read -r line; do
+    case "$line" in
+      "# chess960") chess960=1; continue ;;
+      "#"*|"") continue ;;
+    esac
+    fen=${line%% ;*}
+    rest=${line#* ;}
+    IFS=';' read -ra fields <<< "$rest"
+    for f in "${fields[@]}"; do
+      f=$(echo "$f" | xargs)
+      d=${f%% *}; d=${d#D}; expected=${f#* }
+      read -r got ms < <(engine_perft "position fen $fen" "$d" "$chess960")
+      status=ok; [ "$got" = "$expected" ] || status="WRONG (expected $expected)"
+      echo "  depth $d: $got in $ms ms, $status  $fen"
+    done
+  done < bench/perft_deep.epd
+fi
