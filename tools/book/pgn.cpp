@@ -17,6 +17,8 @@ static bool LeerLinea(FILE *f, std::string &linea, long &numero) {
   }
   if (!leido) return false;
   if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+  // A byte-order mark may open the file.
+  if (numero == 0 && linea.rfind("\xEF\xBB\xBF", 0) == 0) linea.erase(0, 3);
   numero++;
   return true;
 }
