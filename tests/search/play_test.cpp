@@ -34,6 +34,40 @@ bool Preparar(const std::string &fen) {
   return true;
 }
 
+// Standard input of this process replaced by a pipe for the life of the object, so that
+// the search's input polling sees only what the test writes (and never end of input).
+class EntradaDePrueba {
+ public:
+  EntradaDePrueba() {
+    guardada_ = dup(0);
+    if (pipe(tubo_) == 0) {
+      dup2(tubo_[0], 0);
+      close(tubo_[0]);
+    }
+  }
+  ~EntradaDePrueba() {
+    dup2(guardada_, 0);
+    close(guardada_);
+    close(tubo_[1]);
+  }
+  bool Escribir(const std::string &texto) {
+    return write(tubo_[1], texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
+  }
+
+ private:
+  int guardada_ = -1;
+  int tubo_[2] = {-1, -1};
+};
+
+void IniciarMotor() {
+  Salir = 0;
+  Iniciar_AlphaBeta();
+  Inicializar_See();
+  CargarEvaluacion();
+  CrearTransposicion(16);
+  A_Inicio(1);
+}
+
 std::string Texto(int32_t m) {
   char b[8] = {0};
   return MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), b);
@@ -336,30 +370,22 @@ TEST(Juego, TablasPorRepeticionYCincuentaJugadas) {
 TEST(Parada, StopEnLaPrimeraIteracionTerminaTrasElla) {
   // In this process: standard input is a pipe holding "stop", and the node count is set
   // so that the first node below the root polls it, well inside iteration 1.
-  Iniciar_AlphaBeta();
-  Inicializar_See();
-  CargarEvaluacion();
-  CrearTransposicion(16);
-  A_Inicio(1);
+  IniciarMotor();
   const std::string fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
   ASSERT_TRUE(Preparar(fen));
-  int guardada = dup(0);
-  int tubo[2];
-  ASSERT_EQ(pipe(tubo), 0);
-  dup2(tubo[0], 0);
-  close(tubo[0]);
-  ASSERT_EQ(write(tubo[1], "stop\n", 5), 5);
-  TipoJuego.ModoTiempo = 0;
-  TipoJuego.Infinito = 0;
-  TipoJuego.Mate = 0;
-  TipoJuego.ProfundidadMaxima = 7;
-  TipoJuego.Nodos = 1022;  // the root's first child is node 1024
-  testing::internal::CaptureStdout();
-  Buscar();
-  std::string salida = testing::internal::GetCapturedStdout();
-  dup2(guardada, 0);
-  close(guardada);
-  close(tubo[1]);
+  std::string salida;
+  {
+    EntradaDePrueba entrada;
+    ASSERT_TRUE(entrada.Escribir("stop\n"));
+    TipoJuego.ModoTiempo = 0;
+    TipoJuego.Infinito = 0;
+    TipoJuego.Mate = 0;
+    TipoJuego.ProfundidadMaxima = 7;
+    TipoJuego.Nodos = 1022;  // the root's first child is node 1024
+    testing::internal::CaptureStdout();
+    Buscar();
+    salida = testing::internal::GetCapturedStdout();
+  }
   std::vector<std::string> lineas;
   std::istringstream in(salida);
   for (std::string l; std::getline(in, l);) lineas.push_back(l);
@@ -369,6 +395,65 @@ TEST(Parada, StopEnLaPrimeraIteracionTerminaTrasElla) {
   ASSERT_TRUE(Preparar(fen));
   EXPECT_TRUE(TextosLegales().count(mejor)) << salida;
   EXPECT_EQ(TipoJuego.Detener, 0);
+}
+
+TEST(Raiz, CurrmoveSoloTrasCuatroSegundos) {
+  IniciarMotor();
+  const std::string fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  ASSERT_TRUE(Preparar(fen));
+  std::set<std::string> legales = TextosLegales();
+  EntradaDePrueba entrada;
+  TipoJuego.Profundidad = 4;
+  TipoJuego.HoraInicio = ObtenerTiempo() - 5000;
+  testing::internal::CaptureStdout();
+  AspirationWindows(4, 0, 0);
+  std::string salida = testing::internal::GetCapturedStdout();
+  std::istringstream in(salida);
+  int numero = 0;
+  for (std::string l; std::getline(in, l);) {
+    // Re-searches of the root start the count again.
+    std::string n = Campo(l, "currmovenumber");
+    ASSERT_FALSE(n.empty()) << l;
+    numero = std::stoi(n) == 1 ? 1 : numero + 1;
+    EXPECT_EQ(std::stoi(n), numero) << l;
+    EXPECT_EQ(l.compare(0, 22, "info depth 4 currmove "), 0) << l;
+    EXPECT_TRUE(legales.count(Campo(l, "currmove"))) << l;
+  }
+  EXPECT_GE(numero, 3) << salida;
+  // Within the first four seconds nothing is printed.
+  A_Inicio(1);
+  TipoJuego.HoraInicio = ObtenerTiempo();
+  testing::internal::CaptureStdout();
+  AspirationWindows(4, 0, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  A_Inicio(1);
+}
+
+TEST(Juego, SearchmovesYMuchasJugadasTranquilas) {
+  EngineProcess motor;
+  // Only the listed root moves are searched.
+  motor.Send("position startpos");
+  motor.Send("go depth 6 searchmoves a2a3 h2h3");
+  auto lineas = motor.ReadUntil("bestmove", 30000);
+  ASSERT_FALSE(lineas.empty());
+  std::string mejor = MejorJugada(lineas);
+  EXPECT_TRUE(mejor == "a2a3" || mejor == "h2h3") << mejor;
+  // 218 legal moves, nearly all quiet: more than a node's quiet list holds.
+  const std::string fen = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1";
+  ASSERT_TRUE(Preparar(fen));
+  ASSERT_EQ(Legales().size(), 218u);
+  motor.Send("position fen " + fen);
+  motor.Send("go depth 5");
+  lineas = motor.ReadUntil("bestmove", 60000);
+  ASSERT_FALSE(lineas.empty());
+  mejor = MejorJugada(lineas);
+  ASSERT_TRUE(Jugar(mejor)) << mejor;
+  // The reported mate in one is checked on the board: no reply, and in check.
+  EXPECT_EQ(UltimaPuntuacion(lineas), "mate 1");
+  EXPECT_TRUE(Legales().empty());
+  EXPECT_EQ(Jaque(TableroGlobal.Turno), 1);
+  motor.Send("quit");
+  EXPECT_EQ(motor.Wait(), 0);
 }
 
 }  // namespace
