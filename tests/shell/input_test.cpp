@@ -9,14 +9,15 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/control.h"
 #include "shell/shell.h"
 
-// Runs body in a child reading `input` on fd 0 (closed after writing when closeInput);
-// returns what the child printed on stdout.
-static std::string RunWithInput(const std::string &input, bool closeInput,
-                                const std::function<void()> &body) {
+// Runs body in a child reading the chunks on fd 0, written one by one with a pause between
+// (fd 0 closed after the last when closeInput); returns what the child printed on stdout.
+static std::string RunWithChunks(const std::vector<std::string> &chunks, bool closeInput,
+                                 const std::function<void()> &body) {
   std::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2];
   EXPECT_EQ(pipe(in), 0);
@@ -33,11 +34,15 @@ static std::string RunWithInput(const std::string &input, bool closeInput,
   }
   close(in[0]);
   close(out[1]);
-  size_t done = 0;
-  while (done < input.size()) {
-    ssize_t n = write(in[1], input.data() + done, input.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+  for (size_t k = 0; k < chunks.size(); k++) {
+    if (k > 0) usleep(20000);
+    const std::string &input = chunks[k];
+    size_t done = 0;
+    while (done < input.size()) {
+      ssize_t n = write(in[1], input.data() + done, input.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
   }
   if (closeInput) close(in[1]);
   std::string result;
@@ -50,6 +55,11 @@ static std::string RunWithInput(const std::string &input, bool closeInput,
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child failed";
   return result;
+}
+
+static std::string RunWithInput(const std::string &input, bool closeInput,
+                                const std::function<void()> &body) {
+  return RunWithChunks({input}, closeInput, body);
 }
 
 // Prints every line LeerComandos returns as [line], then END and the quit flag.
@@ -72,6 +82,13 @@ TEST(LeerComandos, LineEndingsAndEndOfInput) {
   for (const auto &c : cases) {
     EXPECT_EQ(RunWithInput(c.input, true, EchoLines), c.lines) << c.input;
   }
+}
+
+TEST(LeerComandos, EndingsSplitAcrossReads) {
+  // A "\r" at the end of one read and its "\n" at the start of the next end one line.
+  EXPECT_EQ(RunWithChunks({"uci\r", "\nisready\r", "\n\nstop"}, true, EchoLines),
+            "[uci][isready][][stop]END1");
+  EXPECT_EQ(RunWithChunks({"posi", "tion startpos\n"}, true, EchoLines), "[position startpos]END1");
 }
 
 TEST(LeerComandos, LineLongerThanAnyBufferArrivesWhole) {
