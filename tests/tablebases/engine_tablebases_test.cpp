@@ -195,6 +195,32 @@ TEST(EngineTablebases, MissingBitbaseLibraryIsReportedAtStartAndWhenChosen) {
   EXPECT_EQ(e.Wait(), 0);
 }
 
+TEST(EngineTablebases, EmptyOrWrongPathsLeaveBothKindsPlaying) {
+  struct {
+    const char *ruta;
+    std::vector<std::string> gaviota;  // isready output with Gaviota chosen first
+  } casos[] = {
+      {"", {}},  // no path: nothing is started
+      {"/nonexistent/tablebases", {"Gaviota initialized: Failed", "Gaviota state cache: Ok"}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.ruta);
+    EngineProcess motor(ORBENIL_BINARY_DIR);
+    Opcion(motor, "EndGamesTableBases", "Gaviota");
+    Opcion(motor, "EndGamesTableBasesPath", c.ruta);
+    EXPECT_EQ(motor.Sync(), c.gaviota);
+    Resultado r = Buscar(motor, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5);
+    EXPECT_FALSE(r.mejor.empty());
+    EXPECT_EQ(r.tbhits, 0) << "nothing to find";
+    Opcion(motor, "EndGamesTableBases", "Scorpio");
+    EXPECT_EQ(SinLineasVacias(motor.Sync()), std::vector<std::string>{});
+    r = Buscar(motor, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5);
+    EXPECT_FALSE(r.mejor.empty());
+    motor.Send("quit");
+    EXPECT_EQ(motor.Wait(), 0);
+  }
+}
+
 TEST(EngineTablebases, OverlongPathDoesNotBreakTheLoaders) {
   EngineProcess e(ORBENIL_BINARY_DIR);
   std::string largo = "/" + std::string(300, 'd');
