@@ -173,8 +173,14 @@ void DeshacerEspecial();               // their undo (makemove.cpp)
 // Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
 // steps, the bulk of every tree, take the straight path here; the other kinds go to
 // MoverEspecial, which follows the same steps.
+// True for castling, en passant and promotions: a flag set or a promotion field other
+// than 15 (all four bits set), tested in one step.
+static SIEMPRE_EN_LINEA bool EsEspecial(int32_t jugada) {
+  return ((jugada ^ MASCARA_CORONACION) & (FlagEnroque | FlagAlPaso | MASCARA_CORONACION)) != 0;
+}
+
 static SIEMPRE_EN_LINEA void Mover(int32_t jugada) {
-  if ((jugada & (FlagEnroque | FlagAlPaso)) || (jugada & MASCARA_CORONACION) != MASCARA_CORONACION) {
+  if (EsEspecial(jugada)) {
     MoverEspecial(jugada);
     return;
   }
@@ -324,7 +330,7 @@ static SIEMPRE_EN_LINEA void Deshacer() {
   TipoTablero &t = TableroGlobal;
   const TipoDeshacer &e = t.Deshacer[t.Ply - 1];
   const int32_t jugada = e.Jugada;
-  if ((jugada & (FlagEnroque | FlagAlPaso)) || (jugada & MASCARA_CORONACION) != MASCARA_CORONACION) {
+  if (EsEspecial(jugada)) {
     DeshacerEspecial();
     return;
   }
