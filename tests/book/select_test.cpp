@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "%" and "_" are plain characters of the value, not wildcards.
         CasoConsulta{"position startpos moves e2e4 %", "", 0},
         CasoConsulta{"position startpos moves e2e4 e7e_", "", 0},
+        CasoConsulta{"position startpos moves e2e4 ' OR Partida LIKE '%", "", 0},
         CasoConsulta{"position startpos moves e2e4 e7e5 g1f3 b8c_", "", 0},
         // A part of a move is no move.
         CasoConsulta{"position startpos moves e2e4 e7e", "", 0},

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "board/board.h"
@@ -27,6 +29,24 @@ TEST(LibreriaSqlite, FixedPathIsTheMultiarchDirectoryOfThisBuild) {
   if (arquitectura.empty()) GTEST_SKIP() << "no multiarch directory on this system";
   EXPECT_EQ(std::string(SQLITE_NOMBRE), "/usr/lib/" + arquitectura + "/libsqlite3.so.0");
   EXPECT_EQ(access(SQLITE_NOMBRE, R_OK), 0) << SQLITE_NOMBRE;
+}
+
+TEST(LibreriaSqlite, TheEngineDoesNotLinkSqliteButOpensItAtRunTime) {
+  FILE *p = popen("readelf -d '" ORBENIL_BINARY "'", "r");
+  ASSERT_NE(p, nullptr);
+  std::string necesarias;
+  char linea[512];
+  while (std::fgets(linea, sizeof linea, p))
+    if (std::strstr(linea, "(NEEDED)")) necesarias += linea;
+  int estado = pclose(p);
+  if (estado != 0) GTEST_SKIP() << "readelf is not available";
+  EXPECT_NE(necesarias.find("libc.so"), std::string::npos) << necesarias;
+  EXPECT_EQ(necesarias.find("sqlite"), std::string::npos) << necesarias;
+  // Yet a running engine has it mapped.
+  MotorLibro motor(CrearLibro({"e2e4 e7e5"}));
+  std::ifstream mapas("/proc/" + std::to_string(motor.Pid()) + "/maps");
+  std::string texto((std::istreambuf_iterator<char>(mapas)), std::istreambuf_iterator<char>());
+  EXPECT_NE(texto.find("libsqlite3.so"), std::string::npos);
 }
 
 TEST(LibreriaSqlite, WithoutTheLibraryTheEngineSaysSoOnceAndPlaysWithoutBook) {
