@@ -1,5 +1,5 @@
-// The go command: the book answer, the go words and the search limits.
-// Writes the limit and clock fields of TipoJuego.
+// The go command: the book answer, the go words and the search limits. Owns LimiteNodos;
+// writes the limit and clock fields of TipoJuego and the root move list of the search.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
-// The command dispatcher and the replies to "uci" and "isready".
-// Writes Salir and ProfundidadMaxima (perft); the handlers write the rest.
+// The command dispatcher and the replies to "uci" and "isready". Writes Salir,
+// ProfundidadMaxima (perft) and EntradaPausada (bench); the handlers write the rest.
 #include <cstdio>
 #include <cstring>
 
