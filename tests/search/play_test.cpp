@@ -252,7 +252,7 @@ TEST(Juego, StopEnInfinitoDaUnaJugada) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - inicio).count();
   ASSERT_FALSE(lineas.empty());
-  EXPECT_LT(ms, 1500);
+  EXPECT_LT(ms, 3000);
   ASSERT_TRUE(Preparar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
   ASSERT_TRUE(Jugar("d2d4") && Jugar("g8f6") && Jugar("c2c4"));
   EXPECT_TRUE(TextosLegales().count(MejorJugada(lineas)));

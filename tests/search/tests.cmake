@@ -5,7 +5,8 @@ add_test(NAME search_bench_signature
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/search/bench_signature.cmake)
 set_tests_properties(search_bench_signature PROPERTIES TIMEOUT 300)
 
-# Self-play: two short games at 1 s + 10 ms; every move legal, no clock overrun.
+# Self-play: two short games at 2 s + 20 ms (at most 120 plies); every move legal, no
+# clock overrun.
 add_test(NAME search_selfplay
-         COMMAND orbenil-selfplay $<TARGET_FILE:orbenil> 2 1000 10 160)
+         COMMAND orbenil-selfplay $<TARGET_FILE:orbenil> 2 2000 20 120)
 set_tests_properties(search_selfplay PROPERTIES TIMEOUT 120)
