@@ -2,6 +2,7 @@
 // 3-man ending, both sides to move, with the man on either side.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -54,6 +55,10 @@ struct Librerias {
     if (!Copiar("/usr/lib/libgaviotatb.so.1", gtbCopia) || !Copiar(EGBB_LIBRERIA, bbCopia)) return;
     gtb = dlopen(gtbCopia.c_str(), RTLD_NOW | RTLD_LOCAL);
     bb = dlopen(bbCopia.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Open libraries stay usable once their files are gone.
+    unlink(gtbCopia.c_str());
+    unlink(bbCopia.c_str());
+    rmdir(dir.c_str());
     if (!gtb || !bb) return;
     auto pathsInit = (GtbPathsInit)dlsym(gtb, "tbpaths_init");
     auto pathsAdd = (GtbPathsAdd)dlsym(gtb, "tbpaths_add");
@@ -84,6 +89,8 @@ TEST(EgbbLibrary, AnswersNothingBeforeLoadAndEverythingOutsideThreeMenIsUnknown)
   std::string dir = MakeTempDir("egbb_fresh");
   ASSERT_TRUE(Copiar(EGBB_LIBRERIA, dir + "/libegbb_fresca.so"));
   void *h = dlopen((dir + "/libegbb_fresca.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  unlink((dir + "/libegbb_fresca.so").c_str());
+  rmdir(dir.c_str());
   ASSERT_NE(h, nullptr) << dlerror();
   auto cargar = (EgbbLoad)dlsym(h, "load_egbb_xmen");
   auto sonda = (EgbbProbe)dlsym(h, "probe_egbb_xmen");

@@ -178,6 +178,9 @@ TEST(EngineTablebases, LibrariesLackingAnEntryPointAreRefusedQuietly) {
   EXPECT_EQ(r.tbhits, -1);
   e.Send("quit");
   EXPECT_EQ(e.Wait(), 0);
+  unlink((dir + "/libgtb_x86.so").c_str());
+  unlink((dir + "/libegbb_x86.so").c_str());
+  rmdir(dir.c_str());
 }
 
 TEST(EngineTablebases, MissingBitbaseLibraryIsReportedAtStartAndWhenChosen) {
