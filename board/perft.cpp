@@ -7,8 +7,8 @@
 #include "board/makemove.h"
 
 // Adds the leaf reached by jugada to the counters (kinds only when Desglose).
+// The total itself is added by the caller.
 template <bool Desglose> static inline void ContarHoja(ContadoresPerft &k, int32_t jugada) {
-  k.Nodos++;
   if (!Desglose) return;
   if ((jugada & MASCARA_CAPTURADA) != MASCARA_CAPTURADA) k.Capturas++;
   if (jugada & FlagAlPaso) { k.CapturasAlPaso++; k.Capturas++; }
@@ -36,6 +36,7 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
       }
       Deshacer();
     }
+    k.Nodos += cuenta;
     return cuenta;
   }
   for (int i = 0; i < n; i++) {
@@ -51,6 +52,7 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
 template <bool Desglose> static uint64_t BajoRaiz(int maxDepth, ContadoresPerft &k, int32_t m) {
   if (maxDepth == 1) {
     ContarHoja<Desglose>(k, m);
+    k.Nodos++;
     return 1;
   }
   return MiniMax<Desglose>(1, maxDepth, k);

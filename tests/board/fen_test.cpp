@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Tabla, CamposFen, ::testing::Values(
     // Only the letters given set rights and rook squares; a letter twice adds twice.
     CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1", 2, 1, 56, 0, 0, 7, 0, 1, 0},
     CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w KK - 0 1", 2, 0, 0, 63, 0, 0, 0, 1, 0},
+    // A field far longer than any real one keeps the tested bits and stays in range.
+    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w KKKKKQqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq - 0 1", 3, 0, 56, 63, 0, 0, 0, 1, 0},
     // Shredder letters on the standard placement read as KQkq.
     CasoCampos{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", 3, 3, 56, 63, 0, 7, 0, 1, 0},
     // Chess960 placement with rook-file letters, and the same placement with KQkq:
