@@ -47,15 +47,18 @@ static int JugadaLegal(const char *texto) {
 
 // Prepares the query for the move text and binds its values; 1 when ready. The text and
 // Variante are bound values; the SQL holds only a fixed table name. A line qualifies when
-// it begins with the whole text followed by a blank, compared byte by byte.
+// it begins with the whole text followed by a blank: compared byte by byte (whatever the
+// column's collation), those are the lines from text + " " up to text + "!", a range that
+// an index on Partida serves.
 static int PrepararConsulta(const char *jugadas) {
   const char *tabla = NombreTablaLibro();
   if (!tabla) return 0;
   int conMovimientos = jugadas[0] != '\0';
   int estandar = LibroSql.Estandar == 1;
   const char *columnas = (!estandar && conMovimientos) ? "Partida, Variante" : "Partida";
-  const char *prefijo = "substr(Partida, 1, length(?1) + 1) = ?1 || ' '";
-  char condicion[160] = {0};
+  const char *prefijo =
+      "Partida COLLATE BINARY >= ?1 || ' ' AND Partida COLLATE BINARY < ?1 || '!'";
+  char condicion[192] = {0};
   if (estandar && conMovimientos) {
     std::snprintf(condicion, sizeof condicion, " WHERE %s", prefijo);
   } else if (!estandar && conMovimientos) {

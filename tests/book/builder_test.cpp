@@ -109,6 +109,9 @@ TEST(ConstructorLibro, PgnWithChess960AndPromotionRoundTripsIntoACorrectBook) {
   EXPECT_EQ(Filas(dir + "/Book.db", "SELECT Partida, Variante FROM Chess960"),
             (std::vector<std::string>{"f2f4 f7f5 f1f3 f8f6 g1h1 g8h8 d1e3 d8e6|BBQNNRKR"}));
 
+  EXPECT_EQ(Filas(dir + "/Book.db", "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"),
+            (std::vector<std::string>{"BookPartida", "Chess960Variante"}));
+
   MotorLibro motor(dir);
   motor.Send("book");
   EXPECT_EQ(Sincronizar(motor).back(), "Opening book correct.");

@@ -91,6 +91,20 @@ TEST(ConsultaLibro, OutOfBookUntilTheNextStartPositionAndFenGamesStayOut) {
   EXPECT_TRUE(deLibro);
 }
 
+TEST(ConsultaLibro, MatchesCaseSensitivelyWhateverTheColumnCollation) {
+  std::string dir = MakeTempDir("nocase");
+  EjecutarSql(dir + "/Book.db",
+              "CREATE TABLE Book (Partida TEXT COLLATE NOCASE); CREATE INDEX i ON Book (Partida);"
+              "INSERT INTO Book VALUES ('e2e4 e7e5 g1f3');");
+  MotorLibro motor(dir);
+  ActivarLibro(motor);
+  bool deLibro = false;
+  EXPECT_EQ(PedirJugada(motor, "position startpos moves e2e4", deLibro), "e7e5");
+  EXPECT_TRUE(deLibro);
+  std::string jugada = PedirJugada(motor, "position startpos moves E2E4", deLibro);
+  EXPECT_FALSE(deLibro) << jugada;
+}
+
 TEST(ConsultaLibro, ChoosesAtRandomAmongEveryContinuation) {
   std::string dir = CrearLibro({"e2e4 e7e5", "d2d4 d7d5", "c2c4 e7e5", "g1f3 d7d5", "e2e4 c7c5"});
   MotorLibro motor(dir);

@@ -214,3 +214,16 @@ TEST_F(LibroEnProceso, ClosingWithoutHandlesOnlyClearsTheMoveText) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(std::string(LibroSql.Jugadas, sizeof LibroSql.Jugadas), std::string(sizeof LibroSql.Jugadas, '\0'));
 }
+
+TEST_F(LibroEnProceso, TheLookupReadsOnlyTheRangeOfItsLinesThroughAnIndex) {
+  EjecutarSql(dir_ + "/Book.db", "CREATE INDEX BookPartida ON Book (Partida)");
+  char posicion[] = "startpos moves e2e4";
+  Position_Fen_Startpos(posicion);
+  ASSERT_EQ(BuscarJugadaLibro(LibroSql.Jugadas), 1);
+  std::string consulta = LibroSql.Consulta;
+  ASSERT_NE(consulta.find("?1"), std::string::npos) << consulta;
+  auto plan = Filas(dir_ + "/Book.db", "EXPLAIN QUERY PLAN " + consulta);
+  std::string texto;
+  for (const auto &p : plan) texto += p + "\n";
+  EXPECT_NE(texto.find("SEARCH Book USING COVERING INDEX BookPartida"), std::string::npos) << texto;
+}

@@ -42,6 +42,10 @@ std::string EscribirLibro(const std::string &ruta, bool ajedrez960, const std::v
     sqlite3_reset(sentencia);
   }
   sqlite3_finalize(sentencia);
+  // The engine asks for the lines that begin with the game's moves: a range of Partida.
+  if (error.empty())
+    error = Ejecutar(bd, ajedrez960 ? "CREATE INDEX Chess960Variante ON Chess960 (Variante, Partida)"
+                                    : "CREATE INDEX BookPartida ON Book (Partida)");
   if (error.empty()) error = Ejecutar(bd, "COMMIT");
   else Ejecutar(bd, "ROLLBACK");
   if (sqlite3_close_v2(bd) != SQLITE_OK && error.empty()) error = "cannot close the database";
