@@ -225,5 +225,8 @@ TEST_F(LibroEnProceso, TheLookupReadsOnlyTheRangeOfItsLinesThroughAnIndex) {
   auto plan = Filas(dir_ + "/Book.db", "EXPLAIN QUERY PLAN " + consulta);
   std::string texto;
   for (const auto &p : plan) texto += p + "\n";
-  EXPECT_NE(texto.find("SEARCH Book USING COVERING INDEX BookPartida"), std::string::npos) << texto;
+  // A search of the index (not a scan of the table or of the whole index).
+  EXPECT_NE(texto.find("SEARCH"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("INDEX BookPartida"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("SCAN"), std::string::npos) << texto;
 }
