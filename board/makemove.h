@@ -9,7 +9,7 @@
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
-
+// Key terms: piece code on a square, white and black castling rights.
 static inline uint32_t Z(int codigo, int s) { return zobrist_Tablero[codigo * 64 + s]; }
 static inline uint32_t TerminoBlancas(int derechos) { return zobrist_Tablero[510 - derechos]; }
 static inline uint32_t TerminoNegras(int derechos) { return zobrist_Tablero[449 + derechos]; }
@@ -52,7 +52,6 @@ static inline int32_t DerechosTrasTorre(int32_t r, int o, int corta, int larga) 
   if (o == larga) r &= ~2;
   return r;
 }
-
 
 // King-square and castling-right changes of an ordinary move by the piece on its origin.
 static inline void CambiarRey(int32_t jugada) {
@@ -323,7 +322,6 @@ static inline void DeshacerGeneral() {
   t.AlPaso = e.AlPaso;
   t.Regla50 = e.Regla50;
 }
-
 
 // Takes back the last move; ordinary moves and captures inline, the rest in DeshacerEspecial.
 static SIEMPRE_EN_LINEA void Deshacer() {
