@@ -13,32 +13,30 @@ struct CasoSee {
   const char *fen;
   const char *movimiento;
   int valor;
-  bool legal;  // the move is legal where it stands, so it can also be made first
 };
 
 const CasoSee kCasos[] = {
-    {"RookTakesPawnDefendedByPawn", "4k3/8/4p3/3p4/8/8/8/3RK3 w - - 0 1", "d1d5", 100 - 500, true},
-    {"PawnTakesKnightDefendedByPawn", "4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 325 - 100, true},
+    {"RookTakesPawnDefendedByPawn", "4k3/8/4p3/3p4/8/8/8/3RK3 w - - 0 1", "d1d5", 100 - 500},
+    {"PawnTakesKnightDefendedByPawn", "4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 325 - 100},
     {"QueenTakesPawnDefendedByKnightRookBehind", "4k3/8/2n5/4p3/8/8/4Q3/4R1K1 w - - 0 1", "e2e5",
-     100 - 1000 + 325, true},
+     100 - 1000 + 325},
     // Nobody may stop: PxN RxP QxR RxQ although black would rather stop after RxP.
-    {"NoSideMayStop", "3r2k1/3r4/8/3n4/4P3/8/8/3Q2K1 w - - 0 1", "e4d5", 325 - 100 + 500 - 1000, true},
+    {"NoSideMayStop", "3r2k1/3r4/8/3n4/4P3/8/8/3Q2K1 w - - 0 1", "e4d5", 325 - 100 + 500 - 1000},
     {"BishopTakesKnightDefendedByQueenPawnBehind", "3qk3/8/8/3n4/4P3/1B6/8/4K3 w - - 0 1", "b3d5",
-     325 - 325 + 1000, true},
+     325 - 325 + 1000},
     // The knight on f6 is pinned to its king by the bishop: the queen recaptures instead.
-    {"PinnedRecapturerSkipped", "3k4/8/5n2/q2p4/7B/8/3R4/3R2K1 w - - 0 1", "d2d5", 100 - 500 + 1000, true},
-    {"KingMayNotRecaptureOntoAttackedSquare", "4k3/5p2/8/8/2B5/8/8/4KQ2 w - - 0 1", "f1f7", 100, true},
-    {"KingRecapturesUndefendedSquare", "4k3/5p2/8/8/8/8/8/4KQ2 w - - 0 1", "f1f7", 100 - 1000, true},
+    {"PinnedRecapturerSkipped", "3k4/8/5n2/q2p4/7B/8/3R4/3R2K1 w - - 0 1", "d2d5", 100 - 500 + 1000},
+    {"KingMayNotRecaptureOntoAttackedSquare", "4k3/5p2/8/8/2B5/8/8/4KQ2 w - - 0 1", "f1f7", 100},
+    {"KingRecapturesUndefendedSquare", "4k3/5p2/8/8/8/8/8/4KQ2 w - - 0 1", "f1f7", 100 - 1000},
     // cxd8 promotes to a queen, so the rook from h8 then takes 1000, not 100.
-    {"RecapturePromotesToQueen", "3r3r/2P2n2/k7/8/8/8/8/3R2K1 w - - 0 1", "d1d8", 500 - 500 + 325 - 1000,
-     true},
+    {"RecapturePromotesToQueen", "3r3r/2P2n2/k7/8/8/8/8/3R2K1 w - - 0 1", "d1d8",
+     500 - 500 + 325 - 1000},
     // h8 + 1 is a7: neither the rook nor the king there attacks h8 across the edge.
-    {"NoRookAttackAcrossEdge", "7n/r7/8/2k5/8/8/8/4K2R w - - 0 1", "h1h8", 325, true},
-    {"NoKingAttackAcrossEdge", "7n/k7/8/8/8/8/8/4K2R w - - 0 1", "h1h8", 325, true},
-    {"BlackCapturesToo", "4k3/3r4/8/3P4/2P5/8/8/4K3 b - - 0 1", "d7d5", 100 - 500, true},
-    {"IllegalCaptureOfPinnedPiece", "4r1k1/8/8/3p4/8/4N3/8/4K3 w - - 0 1", "e3d5", 1, false},
-    {"EnPassantIsOne", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 1, true},
-    {"QuietMoveIsZero", "4k3/8/8/3p4/8/8/8/3RK3 w - - 0 1", "d1d4", 0, true},
+    {"NoRookAttackAcrossEdge", "7n/r7/8/2k5/8/8/8/4K2R w - - 0 1", "h1h8", 325},
+    {"NoKingAttackAcrossEdge", "7n/k7/8/8/8/8/8/4K2R w - - 0 1", "h1h8", 325},
+    {"BlackCapturesToo", "4k3/3r4/8/3P4/2P5/8/8/4K3 b - - 0 1", "d7d5", 100 - 500},
+    {"EnPassantIsOne", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 1},
+    {"QuietMoveIsZero", "4k3/8/8/3p4/8/8/8/3RK3 w - - 0 1", "d1d4", 0},
 };
 
 class SeeCaso : public ::testing::TestWithParam<CasoSee> {};
@@ -61,7 +59,6 @@ TEST_P(SeeCaso, ValueAndBoardRestored) {
 // The quiescence search calls See with the move made and the opponent to move.
 TEST_P(SeeCaso, SameValueAfterTheMoveIsMade) {
   const CasoSee &c = GetParam();
-  if (!c.legal) GTEST_SKIP() << "an illegal capture cannot be made first";
   PonerPosicion(c.fen);
   const int32_t m = PalabraDe(c.movimiento);
   ASSERT_EQ(HacerMovimiento(m, 1), 1);
@@ -74,6 +71,17 @@ TEST_P(SeeCaso, SameValueAfterTheMoveIsMade) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, SeeCaso, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<CasoSee> &i) { return std::string(i.param.nombre); });
+
+// A capture that leaves the own king attacked is given 1 and changes nothing.
+TEST(SeeIlegal, PinnedCapturerGivesOne) {
+  PonerPosicion("4r1k1/8/8/3p4/8/4N3/8/4K3 w - - 0 1");
+  Inicializar_See();
+  int antes[64];
+  std::memcpy(antes, TableroGlobal.Casillas, sizeof antes);
+  EXPECT_EQ(See(PalabraDe("e3d5"), 1), 1);
+  EXPECT_EQ(std::memcmp(antes, TableroGlobal.Casillas, sizeof antes), 0);
+  EXPECT_EQ(TableroGlobal.CasillaReyBlanco, CasillaDe("e1"));
+}
 
 // The least valuable attacker comes first, and the capture it returns is left made.
 TEST(SeeAtacantes, LeastValuableLegalCaptureIsMade) {
