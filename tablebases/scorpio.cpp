@@ -16,6 +16,11 @@ EGBB_PROBE_FN EGBB_probe_egbb = nullptr;
 
 static const int _NOTFOUND = 99999;
 
+// 1 once "load_egbb_xmen" has answered nonzero for the library now open. Disponible alone
+// cannot tell: Gaviota writes its availability bits there too, and a switch from Gaviota
+// to Scorpio would otherwise find it nonzero and never load the bitbases.
+static int BitbasesCargadas = 0;
+
 // Men the probe arrays hold: the library's piece list has room for 9 and its terminator.
 static const int MAX_HOMBRES_EGBB = 9;
 static const int MAX_FIGURAS_LISTA = 5;   // queens, rooks, bishops or knights of one colour
@@ -31,6 +36,7 @@ int RutaTablasValida() {
 // A handle left open by an earlier incomplete attempt is closed first.
 int Cargar_egbb_dll() {
   if (EGBB_hmod) dlclose(EGBB_hmod);
+  BitbasesCargadas = 0;
   EGBB_load_egbb = nullptr;
   EGBB_probe_egbb = nullptr;
   EGBB_hmod = dlopen(EGBB_NOMBRE, RTLD_LAZY);
@@ -50,11 +56,12 @@ int Cargar_egbb_dll() {
 // Once loaded, they are loaded again only after the path changed.
 void CargarEgbb() {
   if (TablaDeFinales.ScorpioCargada != 1 || !RutaTablasValida() || !EGBB_load_egbb) return;
-  if (TablaDeFinales.Disponible != 0) {
+  if (BitbasesCargadas) {
     if (TablaDeFinales.RutaCambiada != 1) return;
     TablaDeFinales.RutaCambiada = 0;
   }
   TablaDeFinales.Disponible = EGBB_load_egbb(TablaDeFinales.Ruta, TablaDeFinales.Cache * 1048576, 2);
+  BitbasesCargadas = TablaDeFinales.Disponible != 0;
 }
 
 // Closes the bitbase library at shutdown; returns 1.
@@ -66,6 +73,7 @@ int Descargar_egbb_dll() {
     EGBB_probe_egbb = nullptr;
     TablaDeFinales.ScorpioCargada = 0;
   }
+  BitbasesCargadas = 0;
   return 1;
 }
 

@@ -160,6 +160,22 @@ TEST(EngineTablebases, KindsSwitchedBackAndForthWithIsreadyInBetween) {
   EXPECT_EQ(e.Wait(), 0);
 }
 
+TEST(EngineTablebases, BitbasesLoadAfterASwitchFromGaviota) {
+  // Gaviota leaves its availability bits behind; the bitbases must still load when the
+  // kind then changes to Scorpio with the same path.
+  EngineProcess e(ORBENIL_BINARY_DIR);
+  Opcion(e, "EndGamesTableBasesPath", GTB4);
+  Opcion(e, "EndGamesTableBases", "Gaviota");
+  e.Sync();
+  EXPECT_GT(Buscar(e, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5).tbhits, 0);
+  Opcion(e, "EndGamesTableBases", "Scorpio");
+  e.Sync();
+  ASSERT_EQ(TipoMostrado(e), "Scorpio");
+  EXPECT_GT(Buscar(e, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5).tbhits, 0);
+  e.Send("quit");
+  EXPECT_EQ(e.Wait(), 0);
+}
+
 TEST(EngineTablebases, LibrariesLackingAnEntryPointAreRefusedQuietly) {
   // Both library names lead to a library that lacks its last entry point.
   std::string dir = MakeTempDir("tb_incomplete");
