@@ -167,6 +167,7 @@ TEST(EngineTablebases, BitbasesLoadAfterASwitchFromGaviota) {
   Opcion(e, "EndGamesTableBasesPath", GTB4);
   Opcion(e, "EndGamesTableBases", "Gaviota");
   e.Sync();
+  e.Sync();  // the second refresh restarts Gaviota and uses up the path change
   EXPECT_GT(Buscar(e, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5).tbhits, 0);
   Opcion(e, "EndGamesTableBases", "Scorpio");
   e.Sync();
