@@ -22,7 +22,9 @@ template <bool Blanco, bool SoloCapturas> static inline void GenerarPeon(int s, 
   const int32_t base = (Blanco ? PeonBlanco : PeonNegro) << 14 | s;
   // 1. En passant (at most one side applies).
   const int alPaso = t.AlPaso;
-  if (alPaso != 0) {
+  // A FEN may name an en-passant square with no pawn behind it: only an enemy pawn there
+  // can be taken (anything else would be removed as if it were one).
+  if (alPaso != 0 && c[alPaso] == (Blanco ? PeonNegro : PeonBlanco)) {
     const int e1 = Blanco ? s - 7 : s + 7, e2 = Blanco ? s - 9 : s + 9;
     if (alPaso == (Blanco ? s + 1 : s - 1)) {
       if (color[e1] == col) AnadirAlPaso(s, e1, fin);
@@ -117,7 +119,8 @@ template <bool Blanco, bool SoloCapturas> static inline void GenerarTorre(int s,
 static inline bool TieneDerecho(int32_t r, int32_t bit) { return r > 0 && (r & bit); }
 
 // Standard castling for the king on s: e1/e8 with the rook in its corner, the squares
-// between empty, and the king's square and the one it crosses not attacked.
+// between empty, and the king's square and the one it crosses not attacked (by the side
+// not to move: the attack test of Jaque2, called directly for the colour).
 template <bool Blanco> static inline void EnroqueNormal(int s, int modo, TipoMovimiento *&fin) {
   const TipoTablero &t = TableroGlobal;
   const int32_t *c = t.Casillas;
@@ -125,12 +128,15 @@ template <bool Blanco> static inline void EnroqueNormal(int s, int modo, TipoMov
   const int32_t torre = Blanco ? TorreBlanca : TorreNegra;
   const int32_t derechos = Blanco ? t.EnroqueBlancas : t.EnroqueNegras;
   if (s != base + 4) return;
-  if (TieneDerecho(derechos, 1) && c[base + 7] == torre && c[base + 5] == Vacia &&
-      c[base + 6] == Vacia && !Jaque2(base + 4) && !Jaque2(base + 5))
+  int reyAtacado = -1;  // the king's own square is tested at most once for both sides
+  if (TieneDerecho(derechos, 1) && c[base + 7] == torre && c[base + 5] == Vacia && c[base + 6] == Vacia &&
+      !(reyAtacado = CasillaAtacada<!Blanco>(base + 4)) && !CasillaAtacada<!Blanco>(base + 5))
     AnadirEnroque(s, base + 6, modo, fin);
-  if (TieneDerecho(derechos, 2) && c[base] == torre && c[base + 3] == Vacia &&
-      c[base + 2] == Vacia && c[base + 1] == Vacia && !Jaque2(base + 4) && !Jaque2(base + 3))
-    AnadirEnroque(s, base + 2, modo, fin);
+  if (TieneDerecho(derechos, 2) && c[base] == torre && c[base + 3] == Vacia && c[base + 2] == Vacia &&
+      c[base + 1] == Vacia) {
+    if (reyAtacado < 0) reyAtacado = CasillaAtacada<!Blanco>(base + 4);
+    if (!reyAtacado && !CasillaAtacada<!Blanco>(base + 3)) AnadirEnroque(s, base + 2, modo, fin);
+  }
 }
 
 // Chess960 castling for the king on k: the move goes to the rook's square; the king
@@ -163,7 +169,8 @@ template <bool Blanco> static inline void Enroque960(int k, int modo, TipoMovimi
   }
   if (largaValida && TieneDerecho(derechos, 2) && c[larga] == torre) {
     if (k == b) {
-      if (c[cc] == Vacia && c[d] == Vacia && !Jaque2(b) && !Jaque2(cc)) AnadirEnroque(k, larga, modo, fin);
+      if (c[cc] == Vacia && c[d] == Vacia && !CasillaAtacada<!Blanco>(b) && !CasillaAtacada<!Blanco>(cc))
+        AnadirEnroque(k, larga, modo, fin);
     } else if (k >= cc) {
       bool ok = true;
       for (int j = k; j >= cc && ok; j--) {
