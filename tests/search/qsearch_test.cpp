@@ -50,6 +50,16 @@ TEST_F(Quiescencia, DefendedPawnNotTakenByQueen) {
   EXPECT_EQ(Nodos(), 1u);  // the losing capture was never searched
 }
 
+// A static evaluation from the table is the stand-pat value; when it is a mated score the
+// exchange test is off and the losing queen capture is searched too.
+TEST_F(Quiescencia, MatedStandPatPrunesNothing) {
+  Poner("4k3/8/4p3/3p4/8/8/3Q4/4K3 w - - 0 1");
+  AlmacenarPosicion(0, 0, -31950, 0, 0);  // no bound: only the evaluation is used
+  const int s = AlphaBetaQs(-VALOR_MATE, VALOR_MATE);
+  EXPECT_GT(Nodos(), 1u);
+  EXPECT_GT(s, -31950);  // losing the queen still beats the mated stand pat
+}
+
 TEST_F(Quiescencia, PawnTakesDefendedQueenWithoutExchangeTest) {
   Poner("4k3/8/4p3/3q4/4P3/8/8/4K3 w - - 0 1");
   const int parado = Evaluar();
