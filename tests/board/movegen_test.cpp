@@ -20,8 +20,7 @@ TEST(Generacion, StartPositionOrder) {
 TEST(Generacion, PieceRayOrder) {
   ASSERT_EQ(Cargar("7k/8/8/8/3K4/8/8/8 w - - 0 1"), 1);
   EXPECT_EQ(Textos(), V({"d4d3", "d4d5", "d4e4", "d4c4", "d4e3", "d4c5", "d4c3", "d4e5"}));
-  ASSERT_EQ(Cargar("k7/8/8/8/3Q4/8/8/7K b - - 0 1"), 1);
-  TableroGlobal.Turno = 1;
+  ASSERT_EQ(Cargar("k7/8/8/8/3Q4/8/8/7K w - - 0 1"), 1);
   std::vector<std::string> dama = Textos();
   dama.erase(dama.begin(), dama.begin() + 3);  // the king on h1 comes first in the scan
   EXPECT_EQ(dama, V({"d4d3", "d4d2", "d4d1", "d4d5", "d4d6", "d4d7", "d4d8", "d4c4", "d4b4", "d4a4",
