@@ -1,6 +1,5 @@
-// History counters, killers, mate killers and refutation moves, learnt from quiet cut-offs.
-// Owns Historico, Max_Historico, Min_Historico, Historico_Killer, Historico_Killer_Mate
-// and HistoricoRefutacion.
+// History counters, killers, mate killers and refutations, learnt from quiet cut-offs. Owns
+// Historico, Max_/Min_Historico, Historico_Killer, Historico_Killer_Mate, HistoricoRefutacion.
 #include <climits>
 #include <cstring>
 
