@@ -300,6 +300,18 @@ TEST(Juego, RaizSinJugadas) {
   EXPECT_EQ(motor.Wait(), 0);
 }
 
+TEST(Juego, RaizEnJaque) {
+  // The only legal move takes the checking queen; the king-versus-king ending is a draw.
+  EngineProcess motor;
+  motor.Send("position fen 4k3/8/8/8/8/8/4q3/4K3 w - - 0 1");
+  motor.Send("go depth 4");
+  auto lineas = motor.ReadUntil("bestmove", 10000);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_EQ(lineas.back(), "bestmove e1e2");
+  std::string s = UltimaPuntuacion(lineas);
+  EXPECT_TRUE(s == "cp 1" || s == "cp -1") << s;
+}
+
 TEST(Juego, PartidaDe300Jugadas) {
   // A deterministic 300-ply game played with the engine's own move generator.
   ASSERT_TRUE(Preparar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
