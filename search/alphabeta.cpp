@@ -47,6 +47,19 @@ int ReduccionLmr(int profundidad, int jugadas, int mejorando, int nodoPv, int re
   return r;
 }
 
+// The bound a tablebase result gives a node at this ply and window: COTA_INFERIOR when
+// a win reaches beta, COTA_SUPERIOR when a loss or draw stays at or below alpha, with the
+// score in *tb; 0 when the result does not end the node. The score scales with |beta|.
+int CotaFinales(int valor, int ply, int alpha, int beta, int *tb) {
+  const int m = beta < 0 ? -beta : beta;
+  if (valor > 0) {
+    *tb = m - 500 - ply;
+    return *tb >= beta ? COTA_INFERIOR : 0;
+  }
+  *tb = ply + 500 - m;
+  return *tb <= alpha ? COTA_SUPERIOR : 0;
+}
+
 // Appends a quiet move to the node's list for the history update; returns 1 when it
 // was recorded, 0 when the list is full (the move is still searched).
 int AnotarTranquilo(int32_t *tranquilos, int *cuenta, int32_t jugada) {
@@ -137,19 +150,11 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
       }
       if (conocida == 1) {
         TablaDeFinales.Aciertos++;
-        int m = beta < 0 ? -beta : beta;
-        if (valor > 0) {
-          int tb = m - 500 - ply;
-          if (tb >= beta) {
-            if (gaviota) AlmacenarPosicion(1, tb, SIN_VALOR, COTA_INFERIOR, 0);
-            return tb;
-          }
-        } else {
-          int tb = ply + 500 - m;
-          if (tb <= alpha) {
-            if (gaviota) AlmacenarPosicion(1, tb, SIN_VALOR, COTA_SUPERIOR, 0);
-            return tb;
-          }
+        int tb = 0;
+        const int cota = CotaFinales(valor, ply, alpha, beta, &tb);
+        if (cota != 0) {
+          if (gaviota) AlmacenarPosicion(1, tb, SIN_VALOR, cota, 0);
+          return tb;
         }
       }
     }

@@ -119,6 +119,7 @@ int ReduccionNull(int profundidad, int estatica, int beta);  // null-move R
 int PodaFutilidadInversa(int profundidad, int estatica, int beta);  // 1 when it cuts
 int ReduccionLmr(int profundidad, int jugadas, int mejorando, int nodoPv, int reyEnJaque,
                  int histval, int especial);  // late-move reduction R, 1..depth-1
+int CotaFinales(int valor, int ply, int alpha, int beta, int *tb);  // tablebase bound or 0
 int AnotarTranquilo(int32_t *tranquilos, int *cuenta, int32_t jugada);  // 1 when recorded
 void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada);  // cut-off move kept
 

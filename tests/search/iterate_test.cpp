@@ -166,6 +166,25 @@ TEST(Poda, ReduccionTardia) {
   }
 }
 
+struct CasoFinales { int valor, ply, alpha, beta, cota, tb; };
+
+TEST(Poda, CotasDeTablas) {
+  const CasoFinales casos[] = {
+    {-1, 4, 600, 1200, COTA_SUPERIOR, -696},   // loss: 4 + 500 - 1200 <= 600
+    {0, 4, 600, 1200, COTA_SUPERIOR, -696},    // a draw counts as a loss here
+    {1, 4, -1200, -1000, COTA_INFERIOR, 496},  // win: 1000 - 500 - 4 >= -1000
+    {1, 4, -20, 100, 0, -404},                 // neither cuts in (-20, 100)
+    {-1, 4, -20, 100, 0, 404},
+    {1, 2, 0, 1, 0, -501},
+  };
+  for (const CasoFinales &c : casos) {
+    int tb = 12345;
+    EXPECT_EQ(CotaFinales(c.valor, c.ply, c.alpha, c.beta, &tb), c.cota)
+        << c.valor << " (" << c.alpha << ", " << c.beta << ")";
+    EXPECT_EQ(tb, c.tb);
+  }
+}
+
 TEST(ListaTranquilos, LlenaGuardaLaJugadaDeCorte) {
   int32_t lista[MAX_TRANQUILOS];
   int cuenta = 0;

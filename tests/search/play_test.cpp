@@ -312,6 +312,28 @@ TEST(Juego, RaizEnJaque) {
   EXPECT_TRUE(s == "cp 1" || s == "cp -1") << s;
 }
 
+TEST(Juego, BitbasesConsultadasCercaDeLasHojas) {
+  // The bitbase library built next to the engine answers KQK; the PV nodes near the
+  // leaves probe it and the info line counts the hits.
+  EngineProcess motor(ORBENIL_BINARY_DIR);
+  motor.Send("position fen 8/8/8/4k3/8/8/3QK3/8 w - - 0 1");
+  motor.Send("go depth 8");
+  auto lineas = motor.ReadUntil("bestmove", 20000);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_EQ(lineas[lineas.size() - 2].find("tbhits"), std::string::npos);
+  motor.Send("setoption name EndGamesTableBases value Scorpio");
+  motor.Send("setoption name EndGamesTableBasesPath value /tmp");
+  motor.Sync();
+  motor.Send("position fen 8/8/8/4k3/8/8/3QK3/8 w - - 0 1");
+  motor.Send("go depth 8");
+  lineas = motor.ReadUntil("bestmove", 20000);
+  ASSERT_GE(lineas.size(), 2u);
+  const std::string &ultima = lineas[lineas.size() - 2];
+  std::string aciertos = Campo(ultima, "tbhits");
+  ASSERT_FALSE(aciertos.empty()) << ultima;
+  EXPECT_GT(std::stoll(aciertos), 0) << ultima;
+}
+
 TEST(Juego, PartidaDe300Jugadas) {
   // A deterministic 300-ply game played with the engine's own move generator.
   ASSERT_TRUE(Preparar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
