@@ -41,5 +41,10 @@ test: test-release test-sanitize
 fuzz-short: deps
 	bash bench/fuzz.sh 60
 
+# A scripted session under valgrind memcheck, about 20 s (bench/valgrind.sh).
+.PHONY: valgrind
+valgrind: deps
+	bash bench/valgrind.sh
+
 clean:
 	rm -rf build

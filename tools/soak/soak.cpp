@@ -1,7 +1,7 @@
 // orbenil-soak: a single engine process plays many fast games against itself from varied
 // opening lines, with random option changes, isready and stop around its searches. Every
 // move is checked legal on this process's board, every search must answer, and the engine's
-// resident memory must end within a few MB of what it was after the first game.
+// resident memory must end within a few MB of what it was after the first 20 games.
 #include <unistd.h>
 
 #include <chrono>
@@ -95,6 +95,9 @@ std::string Palabra(const std::string &linea, const std::string &clave) {
   const size_t fin = linea.find(' ', p);
   return linea.substr(p, fin == std::string::npos ? std::string::npos : fin - p);
 }
+
+// Games before the first memory measurement: tables, caches and the allocator settle.
+constexpr int CALENTAMIENTO = 20;
 
 struct Totales {
   int partidas = 0, jugadas = 0, busquedas = 0, detenidas = 0, listos = 0, opciones = 0, fallos = 0;
@@ -230,14 +233,17 @@ int main(int argc, char **argv) {
       t.jugadas++;
     }
     t.partidas++;
-    if (g == 0 || (g + 1) % 50 == 0 || g + 1 == partidas) {
-      // Same hash size at every measurement, so the table itself is not what changes.
+    if (g + 1 == CALENTAMIENTO || (g + 1) % 25 == 0 || g + 1 == partidas) {
+      // The same sizes at every measurement: the hash table, the tablebase cache and the
+      // book are then not what differs.
       e.Send("setoption name Hash value 16");
+      e.Send("setoption name EndGamesTableBasesCache value 16");
+      e.Send("setoption name OwnBook value false");
       e.Send("go depth 1");
       e.ReadUntil("bestmove", 60000);
       e.Sync(30000);
       const long rss = Residente(e.Pid());
-      if (g == 0) residenteInicial = rss;
+      if (g + 1 == CALENTAMIENTO) residenteInicial = rss;
       residenteFinal = rss;
       std::printf("after game %d: %d moves, resident %ld kB\n", g + 1, t.jugadas, rss);
       std::fflush(stdout);
@@ -252,8 +258,8 @@ int main(int argc, char **argv) {
   }
   const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - comienzo).count();
   std::printf("games %d, moves %d, searches %d (%d stopped from outside), isready %d, option changes %d, "
-              "resident %ld kB after the first game and %ld kB at the end, %.0f s, exit status %d, failures %d\n",
+              "resident %ld kB after game %d and %ld kB at the end, %.0f s, exit status %d, failures %d\n",
               t.partidas, t.jugadas, t.busquedas, t.detenidas, t.listos, t.opciones, residenteInicial,
-              residenteFinal, segundos, salida, t.fallos);
+              CALENTAMIENTO, residenteFinal, segundos, salida, t.fallos);
   return t.fallos == 0 && salida == 0 ? 0 : 1;
 }
