@@ -9,4 +9,5 @@ set_tests_properties(search_bench_signature PROPERTIES TIMEOUT 300)
 # clock overrun.
 add_test(NAME search_selfplay
          COMMAND orbenil-selfplay $<TARGET_FILE:orbenil> 2 2000 20 120)
-set_tests_properties(search_selfplay PROPERTIES TIMEOUT 120)
+# Wall-clock bound: run alone, and not in the slower sanitizer build.
+set_tests_properties(search_selfplay PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS nosanitize)
