@@ -19,9 +19,10 @@ fi
 cmake --build "$BUILD" --target orbenil orbenil-soak default_book -j "$(nproc)" >/dev/null
 OPENINGS=$ROOT/book/data/openings_uci.tsv
 [ -f "$OPENINGS" ] || OPENINGS=/work/shared/data/openings_uci.tsv
-# The allocator's quarantine of freed blocks is held at 16 MB: with the default (256 MB)
-# every freed line buffer stays resident for a long while and hides what the engine keeps.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:detect_leaks=1:abort_on_error=0}
+# The allocator's quarantine of freed blocks is held at 2 MB: with the default (256 MB), or
+# even 16 MB, whether a freed 16 MB hash table or tablebase cache is still held when the
+# memory is measured swings the resident size by as much, and hides what the engine keeps.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=2:detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The engine runs in the build directory, beside Book.db and the bitbase library.
 cd "$BUILD"
