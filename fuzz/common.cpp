@@ -77,6 +77,7 @@ void RestablecerMotor() {
       "setoption name OwnBookLimit value 8",
       "setoption name PreventTimeout value 50",
       "setoption name EndGamesTableBases value None",
+      "setoption name EndGamesTableBasesPath value ",
       "setoption name EndGamesTableBasesLimit value 5",
       "setoption name EndGamesTableBasesCache value 16",
       "setoption name UCI_Chess960 value false",
