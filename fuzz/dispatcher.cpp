@@ -1,5 +1,6 @@
 // Fuzz target: the whole command loop fed the input's lines, with some of them arriving
-// while a search runs; every go must end (an injected "stop" follows it) and answer.
+// while a search runs; every go must end (an injected "stop" follows it), and every
+// bestmove it prints must be a legal move of the position searched, or 0000.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +19,25 @@ static const char *const FIN_DE_ENTRADA = "#fin-de-entrada-fuzz";
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   IniciarMotorFuzz();
   CrearLibroFuzz();
+  CapturarSalida();
   return 0;
+}
+
+// Checks the bestmove lines a go printed against the position, which the search leaves
+// as it found it (lines read during the search are queued, not run).
+static void ComprobarRespuesta(const std::string &orden, const std::string &salida) {
+  size_t p = 0;
+  while ((p = salida.find("bestmove ", p)) != std::string::npos) {
+    if (p > 0 && salida[p - 1] != '\n') {
+      p++;
+      continue;
+    }
+    const size_t fin = salida.find_first_of(" \n", p + 9);
+    const std::string jugada = salida.substr(p + 9, fin == std::string::npos ? std::string::npos : fin - p - 9);
+    if (jugada != "0000" && TableroSensato() && !JugadaLegal(jugada))
+      FalloFuzz("illegal bestmove", orden + "\n" + salida);
+    p = fin == std::string::npos ? salida.size() : fin;
+  }
 }
 
 static bool Empieza(const std::string &linea, const char *prefijo) {
@@ -67,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
     }
     LeerComandos(linea);
     if (Salir) break;
+    LeerSalida();
     DespacharLinea(linea);
+    const std::string salida = LeerSalida();
+    if (EsGo(linea)) ComprobarRespuesta(linea, salida);
   }
 
   // Whatever the reader still holds belongs to this input: drain it up to a marker line.
