@@ -73,7 +73,10 @@ extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has n
 
 // --- Terms. Colour arguments: 1 white, 0 black. Each adds to its owner's Puntos.
 void EvaluarPuntosPst();                          // board scan (tables.cpp)
-void EvaluarPeones(int casilla, int color);       // pawns.cpp
+void EvaluarPeones(int casilla, int color);       // pawns.cpp; one pawn, from the board
+void EvaluarPeonesMapa(int color);                // every pawn of the colour, from MapaPeones
+extern uint64_t MapaPeones[2];                    // pawn squares by colour (bit s = square s),
+                                                  // written by the scan
 void EvaluarCaballo(int casilla, int color);      // mobility.cpp
 void EvaluarAlFil(int casilla, int color);
 void EvaluarDama(int casilla, int color);

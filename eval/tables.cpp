@@ -174,12 +174,13 @@ static inline void Anotar(Puntuacion *grupo, const Puntuacion *puntos, const Pun
   grupo->Final += puntos->Final - antes->Final;
 }
 
-// The scan of squares 0..63: material and placement, the recount, the pawn-file and
-// rook records, and the pawn, knight, bishop and queen terms in square order. With
-// Desglose the owner's Puntos is split into groups around every call.
+// The scan of squares 0..63: material and placement, the recount, the pawn-file, pawn-map
+// and rook records, and the knight, bishop and queen terms in square order, then the pawn
+// terms. With Desglose the owner's Puntos is split into groups around every call.
 template <bool Desglose>
 static void Escanear(TipoDesglose *desglose) {
   const int32_t *casillas = TableroGlobal.Casillas;
+  MapaPeones[0] = MapaPeones[1] = 0;
   for (int s = 0; s < 64; s++) {
     const int codigo = casillas[s];
     if (codigo == Vacia) continue;
@@ -194,8 +195,7 @@ static void Escanear(TipoDesglose *desglose) {
       case PeonBlanco:
         propio->Peones++;
         propio->PeonesColumna[s & 7]++;
-        EvaluarPeones(s, color);
-        if constexpr (Desglose) grupo = &desglose[color].Peones;
+        MapaPeones[color] |= uint64_t{1} << s;
         break;
       case CaballoBlanco:
         propio->Caballos++;
@@ -224,6 +224,13 @@ static void Escanear(TipoDesglose *desglose) {
     if constexpr (Desglose) {
       if (grupo) Anotar(grupo, &propio->Puntos, &antes);
     }
+  }
+  // Pawn terms once both pawn maps are complete (each pawn adds to its owner only).
+  for (int color = 1; color >= 0; color--) {
+    TipoBando *propio = color ? &Blancas : &Negras;
+    [[maybe_unused]] const Puntuacion antes = propio->Puntos;
+    EvaluarPeonesMapa(color);
+    if constexpr (Desglose) Anotar(&desglose[color].Peones, &propio->Puntos, &antes);
   }
 }
 
