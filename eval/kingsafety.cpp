@@ -1,34 +1,27 @@
-// King safety: pawn shelter and storm on the king's three files, and the attacks on
-// the king zone recorded by the piece terms. Writes the king owner's Puntos.
+// King safety: pawn shelter and storm on the king's three files (from the scan's pawn maps)
+// and the king-zone attacks recorded by the piece terms. Writes the king owner's Puntos.
 #include "eval/eval.h"
 
-// Square of file columna at relative rank index q counted from color's back rank.
-static inline int CasillaRelativa(int columna, int q, int color) {
-  return (color ? 7 - q : q) * 8 + columna;
-}
-
-// Relative rank index (from color's side) of the pawn code nearest color's back rank on
-// the file, walking forward from index 1; 7 when there is none on indices 1 to 6.
-static inline int PeonMasCercano(int columna, int color, int codigo) {
-  const int32_t *casillas = TableroGlobal.Casillas;
-  for (int q = 1; q <= 6; q++)
-    if (casillas[CasillaRelativa(columna, q, color)] == codigo) return q;
-  return 7;
+// Relative rank index (from color's side) of the pawn of the map nearest color's back rank
+// on the file, among indices 1 to 6; 7 when there is none there. White's back rank holds
+// the highest squares, black's the lowest.
+static inline int PeonMasCercano(int columna, int color, uint64_t mapa) {
+  constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
+  constexpr uint64_t kFilasInteriores = 0x00ffffffffffff00ULL;  // indices 1 to 6
+  const uint64_t peones = mapa & (kColumnaA << columna) & kFilasInteriores;
+  if (!peones) return 7;
+  return color ? 7 - ((63 - __builtin_clzll(peones)) >> 3) : __builtin_ctzll(peones) >> 3;
 }
 
 // Returns the relative rank index of color's rearmost own pawn on the file, 7 if none.
 int ProteccionPeonesReyShelter(int columna, int color) {
-  const TipoBando *propio = color ? &Blancas : &Negras;
-  if (propio->PeonesColumna[columna] == 0) return 7;
-  return PeonMasCercano(columna, color, color ? PeonBlanco : PeonNegro);
+  return PeonMasCercano(columna, color, MapaPeones[color]);
 }
 
 // Returns the relative rank index (from color's side) of the enemy pawn on the file
 // nearest color's back rank, 7 if none.
 int ProteccionPeonesReyStorm(int columna, int color) {
-  const TipoBando *enemigo = color ? &Negras : &Blancas;
-  if (enemigo->PeonesColumna[columna] == 0) return 7;
-  return PeonMasCercano(columna, color, color ? PeonNegro : PeonBlanco);
+  return PeonMasCercano(columna, color, MapaPeones[color ^ 1]);
 }
 
 // Scores the king of color into its own Puntos; called by Evaluar after the rook terms,
