@@ -31,8 +31,9 @@ run_target() {
        >"$work/replay.log" 2>&1; then
     echo "$t: replay of the committed inputs FAILED (see $work/replay.log)"; return 1
   fi
-  local status=0
-  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -runs="$RUNS_PER_TARGET" \
+  local status=0 dict=()
+  [ -f "$ROOT/fuzz/dict/$t.dict" ] && dict=(-dict="$ROOT/fuzz/dict/$t.dict")
+  "$BUILD/fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$SECONDS_PER_TARGET" -runs="$RUNS_PER_TARGET" \
     -max_len="${MAX_LEN[$t]}" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$art/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
   local runs seconds
