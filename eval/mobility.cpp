@@ -70,25 +70,47 @@ static inline TipoRecorrido Empezar(int color) {
   return r;
 }
 
-// A diagonal ray: a step that changes the square colour of the piece has wrapped.
-template <int Tipo>
-static inline void RayoDiagonal(int casilla, int paso, TipoRecorrido *r) {
-  const int32_t *casillas = TableroGlobal.Casillas;
-  const int32_t *colores = TableroGlobal.ColorCasilla;
-  const int color = colores[casilla];
-  for (int t = casilla + paso; t >= 0 && t < 64 && colores[t] == color; t += paso) {
-    Visitar<Tipo>(t, r);
-    if (casillas[t] != Vacia) break;
+// Squares along each ray and the knight's targets, nearest first, stopping at the board's
+// edge. Ray directions: 0..3 the diagonal steps -9, 9, -7, 7; 4..7 the lines 1, -1, 8, -8.
+struct TipoGeometria {
+  int8_t Rayo[64][8][7];
+  int8_t LargoRayo[64][8];
+  int8_t Salto[64][8];     // knight targets in the order -17, -15, -10, -6, 6, 10, 15, 17
+  int8_t NumeroSaltos[64];
+};
+static constexpr TipoGeometria CrearGeometria() {
+  TipoGeometria g{};
+  const int df[8] = {-1, 1, 1, -1, 1, -1, 0, 0};
+  const int dr[8] = {-1, 1, -1, 1, 0, 0, 1, -1};
+  const int sf[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
+  const int sr[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
+  for (int s = 0; s < 64; s++) {
+    for (int d = 0; d < 8; d++) {
+      int f = (s & 7) + df[d], r = (s >> 3) + dr[d], n = 0;
+      for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
+        g.Rayo[s][d][n++] = static_cast<int8_t>(r * 8 + f);
+      g.LargoRayo[s][d] = static_cast<int8_t>(n);
+    }
+    int n = 0;
+    for (int i = 0; i < 8; i++) {
+      const int f = (s & 7) + sf[i], r = (s >> 3) + sr[i];
+      if (f >= 0 && f < 8 && r >= 0 && r < 8) g.Salto[s][n++] = static_cast<int8_t>(r * 8 + f);
+    }
+    g.NumeroSaltos[s] = static_cast<int8_t>(n);
   }
+  return g;
 }
+static constexpr TipoGeometria Geometria = CrearGeometria();
+enum { D_NO = 0, D_SE = 1, D_NE = 2, D_SO = 3, D_E = 4, D_O = 5, D_S = 6, D_N = 7 };
 
-// An orthogonal ray: a one-square step that keeps the square colour has wrapped.
+// One ray of a slider: every square up to and including the first occupied one.
 template <int Tipo>
-static inline void RayoOrtogonal(int casilla, int paso, TipoRecorrido *r) {
+static inline void Rayo(int casilla, int direccion, TipoRecorrido *r) {
   const int32_t *casillas = TableroGlobal.Casillas;
-  const int32_t *colores = TableroGlobal.ColorCasilla;
-  for (int previa = casilla, t = casilla + paso;
-       t >= 0 && t < 64 && colores[t] != colores[previa]; previa = t, t += paso) {
+  const int8_t *rayo = Geometria.Rayo[casilla][direccion];
+  const int largo = Geometria.LargoRayo[casilla][direccion];
+  for (int i = 0; i < largo; i++) {
+    const int t = rayo[i];
     Visitar<Tipo>(t, r);
     if (casillas[t] != Vacia) break;
   }
@@ -96,39 +118,33 @@ static inline void RayoOrtogonal(int casilla, int paso, TipoRecorrido *r) {
 
 // Scores the knight on casilla: mobility over all eight jumps, empty or occupied.
 void EvaluarCaballo(int casilla, int color) {
-  static const int saltos[8] = {-17, -15, -10, -6, 6, 10, 15, 17};
-  const int32_t *colores = TableroGlobal.ColorCasilla;
   TipoRecorrido r = Empezar(color);
-  for (int i = 0; i < 8; i++) {
-    const int t = casilla + saltos[i];
-    // A jump always changes the square colour; one that keeps it has wrapped.
-    if (t < 0 || t > 63 || colores[t] == colores[casilla]) continue;
-    Visitar<TIPO_CABALLO>(t, &r);
-  }
+  const int8_t *saltos = Geometria.Salto[casilla];
+  for (int i = 0; i < Geometria.NumeroSaltos[casilla]; i++) Visitar<TIPO_CABALLO>(saltos[i], &r);
   SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &CABALLO_MOVILIDAD[r.Cuenta]);
 }
 
 // Scores the bishop on casilla: mobility along its four rays.
 void EvaluarAlFil(int casilla, int color) {
   TipoRecorrido r = Empezar(color);
-  RayoDiagonal<TIPO_ALFIL>(casilla, -7, &r);
-  RayoDiagonal<TIPO_ALFIL>(casilla, -9, &r);
-  RayoDiagonal<TIPO_ALFIL>(casilla, 7, &r);
-  RayoDiagonal<TIPO_ALFIL>(casilla, 9, &r);
+  Rayo<TIPO_ALFIL>(casilla, D_NE, &r);
+  Rayo<TIPO_ALFIL>(casilla, D_NO, &r);
+  Rayo<TIPO_ALFIL>(casilla, D_SO, &r);
+  Rayo<TIPO_ALFIL>(casilla, D_SE, &r);
   SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &ALFIL_MOVILIDAD[r.Cuenta]);
 }
 
 // Scores the queen on casilla: one count and one attacker entry over all eight rays.
 void EvaluarDama(int casilla, int color) {
   TipoRecorrido r = Empezar(color);
-  RayoDiagonal<TIPO_DAMA>(casilla, -9, &r);
-  RayoDiagonal<TIPO_DAMA>(casilla, 9, &r);
-  RayoDiagonal<TIPO_DAMA>(casilla, -7, &r);
-  RayoDiagonal<TIPO_DAMA>(casilla, 7, &r);
-  RayoOrtogonal<TIPO_DAMA>(casilla, 1, &r);
-  RayoOrtogonal<TIPO_DAMA>(casilla, -1, &r);
-  RayoOrtogonal<TIPO_DAMA>(casilla, 8, &r);
-  RayoOrtogonal<TIPO_DAMA>(casilla, -8, &r);
+  Rayo<TIPO_DAMA>(casilla, D_NO, &r);
+  Rayo<TIPO_DAMA>(casilla, D_SE, &r);
+  Rayo<TIPO_DAMA>(casilla, D_NE, &r);
+  Rayo<TIPO_DAMA>(casilla, D_SO, &r);
+  Rayo<TIPO_DAMA>(casilla, D_E, &r);
+  Rayo<TIPO_DAMA>(casilla, D_O, &r);
+  Rayo<TIPO_DAMA>(casilla, D_S, &r);
+  Rayo<TIPO_DAMA>(casilla, D_N, &r);
   SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &DAMA_MOVILIDAD[r.Cuenta]);
 }
 
@@ -136,10 +152,10 @@ void EvaluarDama(int casilla, int color) {
 // and an open or half-open file (needs the complete pawn-file counts).
 static void EvaluarUnaTorre(int casilla, int color, TipoBando *propio) {
   TipoRecorrido r = Empezar(color);
-  RayoOrtogonal<TIPO_TORRE>(casilla, 1, &r);
-  RayoOrtogonal<TIPO_TORRE>(casilla, -1, &r);
-  RayoOrtogonal<TIPO_TORRE>(casilla, -8, &r);
-  RayoOrtogonal<TIPO_TORRE>(casilla, 8, &r);
+  Rayo<TIPO_TORRE>(casilla, D_E, &r);
+  Rayo<TIPO_TORRE>(casilla, D_O, &r);
+  Rayo<TIPO_TORRE>(casilla, D_N, &r);
+  Rayo<TIPO_TORRE>(casilla, D_S, &r);
   SUMA(&propio->Puntos, &TORRE_MOVILIDAD[r.Cuenta]);
 
   const int fila = color ? 7 - (casilla >> 3) : casilla >> 3;
