@@ -16,10 +16,9 @@ struct TipoSeeMove {
 };
 static TipoSeeMove SeeMove;
 
-static const int See_Mov_Ca[8] = {-17, -15, -10, -6, 6, 10, 15, 17};
-static const int See_Mov_Al[4] = {9, -9, -7, 7};
-static const int See_Mov_To[4] = {1, -1, -8, 8};
-static const int See_Mov_Da[8] = {-9, 9, -7, 7, 1, -1, 8, -8};
+// Step orders of the searches: knight jumps See_Mov_Ca {-17, -15, -10, -6, 6, 10, 15, 17},
+// bishop See_Mov_Al {9, -9, -7, 7}, rook See_Mov_To {1, -1, -8, 8}, queen and king
+// See_Mov_Da {-9, 9, -7, 7, 1, -1, 8, -8}; GeometriaSee below holds them per square.
 
 // Clears the capture stack; once at start-up.
 void Inicializar_See() { std::memset(&SeeMove, 0, sizeof SeeMove); }
@@ -74,123 +73,77 @@ static inline bool ObjetivoValido(int t, int pieza) {
   return pieza <= 6 ? c >= 8 : c <= 6;
 }
 
-// Single-step attackers (pawns, knights, king steps): the candidate must be on the board
-// and keep (igualColor) or change the colour of t; a step wrapping an edge breaks this.
-static int32_t BuscarSaltos(int t, int pieza, const int *desplazamientos, int cuantos, bool igualColor) {
-  const TipoTablero &b = TableroGlobal;
-  for (int i = 0; i < cuantos; i++) {
-    const int c = t + desplazamientos[i];
-    if (c < 0 || c > 63) continue;
-    if ((b.ColorCasilla[c] == b.ColorCasilla[t]) != igualColor) continue;
-    if (b.Casillas[c] != pieza) continue;
+// The squares the finders look at from a target square, nearest first and in the order
+// the searches try them; steps that would leave the board are left out. Ray directions
+// follow See_Mov_Da: the diagonals -9, 9, -7, 7, then the lines 1, -1, 8, -8.
+struct TipoGeometriaSee {
+  int8_t Peon[2][64][2];     // [1] white pawns that capture on t (t + 7, t + 9), [0] black (t - 7, t - 9)
+  int8_t NumeroPeon[2][64];
+  int8_t Caballo[64][8];     // in See_Mov_Ca order
+  int8_t NumeroCaballo[64];
+  int8_t Rey[64][8];         // in See_Mov_Da order
+  int8_t NumeroRey[64];
+  int8_t Rayo[64][8][7];
+  int8_t LargoRayo[64][8];
+};
+static constexpr TipoGeometriaSee CrearGeometriaSee() {
+  TipoGeometriaSee g{};
+  // File and rank (row) steps of See_Mov_Ca and See_Mov_Da.
+  const int cf[8] = {-1, 1, -2, 2, -2, 2, -1, 1}, cr[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
+  const int df[8] = {-1, 1, 1, -1, 1, -1, 0, 0}, dr[8] = {-1, 1, -1, 1, 0, 0, 1, -1};
+  const int pf[2][2] = {{1, -1}, {-1, 1}}, pr[2][2] = {{-1, -1}, {1, 1}};
+  for (int t = 0; t < 64; t++) {
+    const int f0 = t & 7, r0 = t >> 3;
+    for (int bando = 0; bando < 2; bando++)
+      for (int i = 0; i < 2; i++) {
+        const int f = f0 + pf[bando][i], r = r0 + pr[bando][i];
+        if (f >= 0 && f < 8 && r >= 0 && r < 8)
+          g.Peon[bando][t][g.NumeroPeon[bando][t]++] = static_cast<int8_t>(r * 8 + f);
+      }
+    for (int i = 0; i < 8; i++) {
+      const int f = f0 + cf[i], r = r0 + cr[i];
+      if (f >= 0 && f < 8 && r >= 0 && r < 8)
+        g.Caballo[t][g.NumeroCaballo[t]++] = static_cast<int8_t>(r * 8 + f);
+    }
+    for (int d = 0; d < 8; d++) {
+      int f = f0 + df[d], r = r0 + dr[d], n = 0;
+      if (f >= 0 && f < 8 && r >= 0 && r < 8) g.Rey[t][g.NumeroRey[t]++] = static_cast<int8_t>(r * 8 + f);
+      for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
+        g.Rayo[t][d][n++] = static_cast<int8_t>(r * 8 + f);
+      g.LargoRayo[t][d] = static_cast<int8_t>(n);
+    }
+  }
+  return g;
+}
+static constexpr TipoGeometriaSee GeometriaSee = CrearGeometriaSee();
+
+// Single-step attackers (pawns, knights, king): the first square of the list holding the
+// piece whose capture on t is legal; that capture stays made.
+static inline int32_t BuscarSaltos(int t, int pieza, const int8_t *casillas, int cuantas) {
+  const int32_t *tablero = TableroGlobal.Casillas;
+  for (int i = 0; i < cuantas; i++) {
+    const int c = casillas[i];
+    if (tablero[c] != pieza) continue;
     const int32_t jugada = IntentarCaptura(c, t, pieza);
     if (jugada) return jugada;
   }
   return 0;
 }
 
-// Diagonal rays keep the colour of t at every step; a ray stops at the first occupied square.
-static int32_t BuscarDiagonal(int t, int pieza, const int *direcciones, int cuantas) {
-  const TipoTablero &b = TableroGlobal;
-  const int color = b.ColorCasilla[t];
-  for (int i = 0; i < cuantas; i++) {
-    for (int c = t + direcciones[i]; c >= 0 && c <= 63 && b.ColorCasilla[c] == color;
-         c += direcciones[i]) {
-      if (b.Casillas[c] == Vacia) continue;
-      if (b.Casillas[c] == pieza) {
-        const int32_t jugada = IntentarCaptura(c, t, pieza);
-        if (jugada) return jugada;
-      }
-      break;
-    }
-  }
-  return 0;
+// First occupied square along ray d from t, -1 when the ray ends empty.
+static inline int PrimeraOcupada(int t, int d) {
+  const int32_t *tablero = TableroGlobal.Casillas;
+  const int8_t *rayo = GeometriaSee.Rayo[t][d];
+  for (int i = 0, n = GeometriaSee.LargoRayo[t][d]; i < n; i++)
+    if (tablero[rayo[i]] != Vacia) return rayo[i];
+  return -1;
 }
 
-// Straight rays change colour at every step; a wrap from the h to the a file does not.
-static int32_t BuscarRecta(int t, int pieza, const int *direcciones, int cuantas) {
-  const TipoTablero &b = TableroGlobal;
-  for (int i = 0; i < cuantas; i++) {
-    int previa = t;
-    for (int c = t + direcciones[i]; c >= 0 && c <= 63 && b.ColorCasilla[c] != b.ColorCasilla[previa];
-         previa = c, c += direcciones[i]) {
-      if (b.Casillas[c] == Vacia) continue;
-      if (b.Casillas[c] == pieza) {
-        const int32_t jugada = IntentarCaptura(c, t, pieza);
-        if (jugada) return jugada;
-      }
-      break;
-    }
-  }
-  return 0;
-}
-
-static const int PeonB[2] = {7, 9};
-static const int PeonN[2] = {-7, -9};
-
-// Attacker finders, one per piece kind and colour: the least valuable legal capture of
-// that kind on t, left made, or 0.
-int32_t SeePeonesB(int t)  { return ObjetivoValido(t, PeonBlanco) ? BuscarSaltos(t, PeonBlanco, PeonB, 2, true) : 0; }
-int32_t SeePeonesN(int t)  { return ObjetivoValido(t, PeonNegro) ? BuscarSaltos(t, PeonNegro, PeonN, 2, true) : 0; }
-int32_t SeeCaballoB(int t) { return ObjetivoValido(t, CaballoBlanco) ? BuscarSaltos(t, CaballoBlanco, See_Mov_Ca, 8, false) : 0; }
-int32_t SeeCaballoN(int t) { return ObjetivoValido(t, CaballoNegro) ? BuscarSaltos(t, CaballoNegro, See_Mov_Ca, 8, false) : 0; }
-int32_t SeeAlfilB(int t)   { return ObjetivoValido(t, AlfilBlanco) ? BuscarDiagonal(t, AlfilBlanco, See_Mov_Al, 4) : 0; }
-int32_t SeeAlfilN(int t)   { return ObjetivoValido(t, AlfilNegro) ? BuscarDiagonal(t, AlfilNegro, See_Mov_Al, 4) : 0; }
-int32_t SeeTorreB(int t)   { return ObjetivoValido(t, TorreBlanca) ? BuscarRecta(t, TorreBlanca, See_Mov_To, 4) : 0; }
-int32_t SeeTorreN(int t)   { return ObjetivoValido(t, TorreNegra) ? BuscarRecta(t, TorreNegra, See_Mov_To, 4) : 0; }
-
-int32_t SeeDamaB(int t) {
-  if (!ObjetivoValido(t, DamaBlanca)) return 0;
-  const int32_t j = BuscarDiagonal(t, DamaBlanca, See_Mov_Da, 4);
-  return j ? j : BuscarRecta(t, DamaBlanca, See_Mov_Da + 4, 4);
-}
-int32_t SeeDamaN(int t) {
-  if (!ObjetivoValido(t, DamaNegra)) return 0;
-  const int32_t j = BuscarDiagonal(t, DamaNegra, See_Mov_Da, 4);
-  return j ? j : BuscarRecta(t, DamaNegra, See_Mov_Da + 4, 4);
-}
-int32_t SeeReyB(int t) {
-  if (!ObjetivoValido(t, ReyBlanco)) return 0;
-  const int32_t j = BuscarSaltos(t, ReyBlanco, See_Mov_Da, 4, true);
-  return j ? j : BuscarSaltos(t, ReyBlanco, See_Mov_Da + 4, 4, false);
-}
-int32_t SeeReyN(int t) {
-  if (!ObjetivoValido(t, ReyNegro)) return 0;
-  const int32_t j = BuscarSaltos(t, ReyNegro, See_Mov_Da, 4, true);
-  return j ? j : BuscarSaltos(t, ReyNegro, See_Mov_Da + 4, 4, false);
-}
-
-// First occupied square along each ray from t (-1 when the ray ends empty): diagonals in
-// See_Mov_Da[0..3] order with the bishop rule, lines in See_Mov_Da[4..7] order with the rook
-// rule. One walk serves the bishop, rook and queen searches; an illegal capture tried
-// meanwhile is undone, so the rays stay valid.
-static inline void Rayos(int t, int primeras[8]) {
-  const TipoTablero &b = TableroGlobal;
-  const int color = b.ColorCasilla[t];
-  for (int i = 0; i < 4; i++) {
-    primeras[i] = -1;
-    for (int c = t + See_Mov_Da[i]; c >= 0 && c <= 63 && b.ColorCasilla[c] == color; c += See_Mov_Da[i])
-      if (b.Casillas[c] != Vacia) {
-        primeras[i] = c;
-        break;
-      }
-  }
-  for (int i = 4; i < 8; i++) {
-    primeras[i] = -1;
-    int previa = t;
-    for (int c = t + See_Mov_Da[i]; c >= 0 && c <= 63 && b.ColorCasilla[c] != b.ColorCasilla[previa];
-         previa = c, c += See_Mov_Da[i])
-      if (b.Casillas[c] != Vacia) {
-        primeras[i] = c;
-        break;
-      }
-  }
-}
-
-// Tries the ray ends listed in orden that hold pieza; the first legal capture stays made.
-static inline int32_t ProbarRayos(int t, int pieza, const int primeras[8], const int *orden, int cuantos) {
+// Sliders: the ray ends, for the rays listed in orden, that hold pieza; the first legal
+// capture stays made. A ray stops at its first occupied square.
+static inline int32_t BuscarRayos(int t, int pieza, const int *orden, int cuantos) {
   for (int i = 0; i < cuantos; i++) {
-    const int c = primeras[orden[i]];
+    const int c = PrimeraOcupada(t, orden[i]);
     if (c < 0 || TableroGlobal.Casillas[c] != pieza) continue;
     const int32_t jugada = IntentarCaptura(c, t, pieza);
     if (jugada) return jugada;
@@ -204,23 +157,59 @@ static const int OrdenAlfil[4] = {1, 0, 2, 3};
 static const int OrdenTorre[4] = {4, 5, 7, 6};
 static const int OrdenDama[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
+// Tries the ray ends listed in orden that hold pieza; the first legal capture stays made.
+static inline int32_t ProbarRayos(int t, int pieza, const int primeras[8], const int *orden, int cuantos) {
+  for (int i = 0; i < cuantos; i++) {
+    const int c = primeras[orden[i]];
+    if (c < 0 || TableroGlobal.Casillas[c] != pieza) continue;
+    const int32_t jugada = IntentarCaptura(c, t, pieza);
+    if (jugada) return jugada;
+  }
+  return 0;
+}
+
+static inline int32_t Peones(int t, int bando, int pieza) {
+  return BuscarSaltos(t, pieza, GeometriaSee.Peon[bando][t], GeometriaSee.NumeroPeon[bando][t]);
+}
+static inline int32_t Caballos(int t, int pieza) {
+  return BuscarSaltos(t, pieza, GeometriaSee.Caballo[t], GeometriaSee.NumeroCaballo[t]);
+}
+static inline int32_t Reyes(int t, int pieza) {
+  return BuscarSaltos(t, pieza, GeometriaSee.Rey[t], GeometriaSee.NumeroRey[t]);
+}
+
+// Attacker finders, one per piece kind and colour: the least valuable legal capture of
+// that kind on t, left made, or 0.
+int32_t SeePeonesB(int t)  { return ObjetivoValido(t, PeonBlanco) ? Peones(t, 1, PeonBlanco) : 0; }
+int32_t SeePeonesN(int t)  { return ObjetivoValido(t, PeonNegro) ? Peones(t, 0, PeonNegro) : 0; }
+int32_t SeeCaballoB(int t) { return ObjetivoValido(t, CaballoBlanco) ? Caballos(t, CaballoBlanco) : 0; }
+int32_t SeeCaballoN(int t) { return ObjetivoValido(t, CaballoNegro) ? Caballos(t, CaballoNegro) : 0; }
+int32_t SeeAlfilB(int t)   { return ObjetivoValido(t, AlfilBlanco) ? BuscarRayos(t, AlfilBlanco, OrdenAlfil, 4) : 0; }
+int32_t SeeAlfilN(int t)   { return ObjetivoValido(t, AlfilNegro) ? BuscarRayos(t, AlfilNegro, OrdenAlfil, 4) : 0; }
+int32_t SeeTorreB(int t)   { return ObjetivoValido(t, TorreBlanca) ? BuscarRayos(t, TorreBlanca, OrdenTorre, 4) : 0; }
+int32_t SeeTorreN(int t)   { return ObjetivoValido(t, TorreNegra) ? BuscarRayos(t, TorreNegra, OrdenTorre, 4) : 0; }
+int32_t SeeDamaB(int t)    { return ObjetivoValido(t, DamaBlanca) ? BuscarRayos(t, DamaBlanca, OrdenDama, 8) : 0; }
+int32_t SeeDamaN(int t)    { return ObjetivoValido(t, DamaNegra) ? BuscarRayos(t, DamaNegra, OrdenDama, 8) : 0; }
+int32_t SeeReyB(int t)     { return ObjetivoValido(t, ReyBlanco) ? Reyes(t, ReyBlanco) : 0; }
+int32_t SeeReyN(int t)     { return ObjetivoValido(t, ReyNegro) ? Reyes(t, ReyNegro) : 0; }
+
 // Returns the least valuable legal capture of side bando (non-zero = white) on the
 // square, left made, or 0 with nothing made. Same result as trying the finders of that
-// colour in the order pawn, knight, bishop, rook, queen, king.
+// colour in the order pawn, knight, bishop, rook, queen, king. The ray ends are found once
+// for the three sliders; an illegal capture tried meanwhile is undone, so they stay valid.
 int ObtenerAtaquesMenores(int casilla, int bando) {
   const int peon = bando ? PeonBlanco : PeonNegro;
   if (!ObjetivoValido(casilla, peon)) return 0;
   const int d = bando ? 0 : 7;  // black codes are white codes + 7
   int32_t j;
-  if ((j = BuscarSaltos(casilla, peon, bando ? PeonB : PeonN, 2, true))) return j;
-  if ((j = BuscarSaltos(casilla, CaballoBlanco + d, See_Mov_Ca, 8, false))) return j;
+  if ((j = Peones(casilla, bando ? 1 : 0, peon))) return j;
+  if ((j = Caballos(casilla, CaballoBlanco + d))) return j;
   int primeras[8];
-  Rayos(casilla, primeras);
+  for (int i = 0; i < 8; i++) primeras[i] = PrimeraOcupada(casilla, i);
   if ((j = ProbarRayos(casilla, AlfilBlanco + d, primeras, OrdenAlfil, 4))) return j;
   if ((j = ProbarRayos(casilla, TorreBlanca + d, primeras, OrdenTorre, 4))) return j;
   if ((j = ProbarRayos(casilla, DamaBlanca + d, primeras, OrdenDama, 8))) return j;
-  if ((j = BuscarSaltos(casilla, ReyBlanco + d, See_Mov_Da, 4, true))) return j;
-  return BuscarSaltos(casilla, ReyBlanco + d, See_Mov_Da + 4, 4, false);
+  return Reyes(casilla, ReyBlanco + d);
 }
 
 // Returns the material outcome of the capture jugada when both sides recapture with their
