@@ -1,10 +1,12 @@
 // Fuzz target: the Gaviota and Scorpio position encoders on arbitrary boards, legal or not,
-// with the library entry points replaced by checks of what they are handed.
+// with the library entry points replaced by checks of what they are handed; and, for legal
+// three-man boards, the real Gaviota library's answers checked against one ply of its own.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "board/board.h"
+#include "eval/eval.h"
 #include "fuzz/fuzz.h"
 #include "tablebases/tablebases.h"
 
@@ -81,8 +83,89 @@ static int ProbarEgbbFalso(int lado, int *piezas, int *casillas) {
   return valorDevuelto;
 }
 
+// The real library's probes, when the packaged library and its 3-man files are there.
+static TB_PROBE_FN realBlando = nullptr, realDuro = nullptr;
+
+// Puts the real (1) or the checking (0) probes in place.
+static void UsarGaviotaReal(int real) {
+  TBprobe_soft = real ? realBlando : ProbarGaviotaFalso;
+  TBprobe_hard = real ? realDuro : ProbarGaviotaFalso;
+}
+
+// Counts, king squares and key for the board written square by square, so that moves can
+// be made on it.
+static void CompletarTablero() {
+  LimpiarPuntuacion(1);
+  for (int s = 0; s < 64; s++) {
+    const int c = TableroGlobal.Casillas[s];
+    if (c >= PeonBlanco && c <= DamaBlanca) Blancas.Cuenta[c - PeonBlanco]++;
+    if (c >= PeonNegro && c <= DamaNegra) Negras.Cuenta[c - PeonNegro]++;
+    if (c == ReyBlanco) TableroGlobal.CasillaReyBlanco = s;
+    if (c == ReyNegro) TableroGlobal.CasillaReyNegro = s;
+  }
+  TableroGlobal.Ply = 0;
+  TableroGlobal.Regla50 = 0;
+  TableroGlobal.NumeroClaves = 0;
+  ObtenerKey();
+}
+
+// Win (+1), draw (0) or loss (-1) for the side to move from the real tablebases; 2 when
+// they give no answer. Two bare kings are a draw.
+static int ValorReal() {
+  int hombres = 0;
+  for (int s = 0; s < 64; s++) hombres += TableroGlobal.Casillas[s] != Vacia;
+  if (hombres == 2) return 0;
+  int valor = 0;
+  return Probar_gaviota(&valor) ? valor : 2;
+}
+
+// A legal 3-man board (pawns off the back ranks, no castling, no en passant): the value the
+// real probe gives must be the best of minus the values after each legal move.
+static void ComprobarGaviotaReal() {
+  int hombres = 0, peonAtras = 0, cuenta[14] = {0};
+  for (int s = 0; s < 64; s++) {
+    const int c = TableroGlobal.Casillas[s];
+    cuenta[c]++;
+    hombres += c != Vacia;
+    peonAtras |= (c == PeonBlanco || c == PeonNegro) && (s < 8 || s >= 56);
+  }
+  if (hombres != 3 || cuenta[ReyBlanco] != 1 || cuenta[ReyNegro] != 1 || peonAtras) return;
+  TableroGlobal.EnroqueBlancas = TableroGlobal.EnroqueNegras = 0;
+  TableroGlobal.AlPaso = 0;
+  CompletarTablero();
+  if (!TableroSensato()) return;
+  UsarGaviotaReal(1);
+  const int valor = ValorReal();
+  if (valor != 2) {
+    int mejor = -2, legales = 0, conocidos = 1;
+    ListaMovimientos lista;
+    const int n = GenerarMovimientos(1, lista);
+    for (int i = 0; i < n; i++) {
+      if (HacerMovimiento(lista[i].Jugada, 1)) {
+        legales++;
+        const int hijo = ValorReal();
+        if (hijo == 2) conocidos = 0;
+        else if (-hijo > mejor) mejor = -hijo;
+      }
+      DeshacerMovimiento();
+    }
+    if (legales == 0) mejor = Jaque(TableroGlobal.Turno) ? -1 : 0;
+    if (conocidos && mejor != valor)
+      FalloFuzz("real Gaviota value differs from one ply of its own values", Tablero() +
+                " value " + std::to_string(valor) + " best child " + std::to_string(mejor));
+  }
+  UsarGaviotaReal(0);
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   IniciarMotorFuzz();
+  DespacharLinea("setoption name EndGamesTableBases value Gaviota");
+  DespacharLinea("setoption name EndGamesTableBasesPath value /usr/share/gaviotatb/gtb4");
+  DespacharLinea("isready");
+  if (TablaDeFinales.GaviotaCargada == 1 && TablaDeFinales.Disponible != 0) {
+    realBlando = TBprobe_soft;
+    realDuro = TBprobe_hard;
+  }
   TBprobe_soft = ProbarGaviotaFalso;
   TBprobe_hard = ProbarGaviotaFalso;
   EGBB_probe_egbb = ProbarEgbbFalso;
@@ -135,5 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
   if (!codificable && r2 != 0) FalloFuzz("Scorpio answered a board beyond its lists", Tablero());
   if (codificable && (valor != valorDevuelto || r2 != (valorDevuelto != 99999)))
     FalloFuzz("Scorpio result", Tablero());
+
+  if (realBlando != nullptr) ComprobarGaviotaReal();
   return 0;
 }
