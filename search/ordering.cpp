@@ -38,8 +38,14 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
 void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista) {
   for (;;) {
     int mejor = pos;
-    for (int i = pos + 1; i < n; i++)
-      if (lista[i].Orden > lista[mejor].Orden) mejor = i;
+    int valor = lista[pos].Orden;
+    for (int i = pos + 1; i < n; i++) {
+      const int v = lista[i].Orden;
+      if (v > valor) {
+        valor = v;
+        mejor = i;
+      }
+    }
     if (mejor != pos) {
       const TipoMovimiento tmp = lista[pos];
       lista[pos] = lista[mejor];
