@@ -22,28 +22,6 @@ void HistoricoIniciar() {
   Min_Historico = 0;
 }
 
-// Returns 1 for a quiet move: no capture, no promotion, no en passant (castling and
-// double steps are quiet).
-int MovimientoTranquilo(int32_t jugada) {
-  return (jugada & (MASCARA_CAPTURADA | MASCARA_CORONACION | FlagAlPaso)) ==
-         (MASCARA_CAPTURADA | MASCARA_CORONACION);
-}
-
-// Returns 1 when the move is one of the two killers of the ply.
-int HistoricoEsMovimientoKiller(int ply, int32_t jugada) {
-  return Historico_Killer[ply][0] == jugada || Historico_Killer[ply][1] == jugada;
-}
-
-// Returns 1 when the move is one of the two mate killers of the ply.
-int HistoricoEsMovimientoKillerMate(int ply, int32_t jugada) {
-  return Historico_Killer_Mate[ply][0] == jugada || Historico_Killer_Mate[ply][1] == jugada;
-}
-
-// Returns 1 when the move is a killer or a mate killer of the ply.
-int MovimientoKiller(int ply, int32_t jugada) {
-  return HistoricoEsMovimientoKiller(ply, jugada) || HistoricoEsMovimientoKillerMate(ply, jugada);
-}
-
 // Piece type 1..6 of a move word's Pieza field (both colours folded), 0 when it is not a piece.
 static inline int TipoPiezaPrevia(int32_t jugada) {
   const int p = Pieza(jugada);
@@ -62,26 +40,6 @@ int HistoricoMovimientoRefutacion() {
   const int t = TipoPiezaPrevia(previa);
   if (t == 0) return 0;
   return HistoricoRefutacion[t][Origen(previa)][Destino(previa)];
-}
-
-// Returns the move's history counter scaled against this search's extremes: 1..101 for
-// a positive counter, -1..-101 for a negative one, 0 for none. The products are formed in
-// 64 bits: a counter times 100 leaves 32 bits long before the counter itself does.
-int HistoricoValor(int32_t jugada) {
-  // Counters up to 2^31 / 100 take the cheaper 32-bit division.
-  constexpr int kCorto = INT_MAX / 100;
-  const int h = Historico[Origen(jugada)][Destino(jugada)];
-  if (h > 0) {
-    if (Max_Historico == 0) return 0;
-    if (h <= kCorto) return h * 100 / Max_Historico + 1;
-    return static_cast<int>(static_cast<int64_t>(h) * 100 / Max_Historico) + 1;
-  }
-  if (h < 0) {
-    if (Min_Historico == 0) return 0;
-    if (h >= -kCorto) return h * -100 / Min_Historico - 1;
-    return static_cast<int>(static_cast<int64_t>(h) * -100 / Min_Historico) - 1;
-  }
-  return 0;
 }
 
 // Adds delta to one counter, held within the 32-bit range, and widens the extremes.

@@ -58,12 +58,45 @@ extern int Historico_Killer[64][2];          // per ply; slot 0 most recent
 extern int Historico_Killer_Mate[64][2];     // per ply, cut-offs with a mate score
 extern int HistoricoRefutacion[7][64][64];   // [piece type][from][to] of the previous move
 void HistoricoIniciar();                     // all tables and extremes to 0
-int  MovimientoTranquilo(int32_t jugada);    // 1: no capture, no promotion, no en passant
-int  MovimientoKiller(int ply, int32_t jugada);               // killer or mate killer
-int  HistoricoEsMovimientoKiller(int ply, int32_t jugada);
-int  HistoricoEsMovimientoKillerMate(int ply, int32_t jugada);
 int  HistoricoMovimientoRefutacion();        // refutation of the previous move, or 0
-int  HistoricoValor(int32_t jugada);         // counter scaled to -101..101
+// The tests below run for every move of every node, so they are inline here.
+// Returns 1 for a quiet move: no capture, no promotion, no en passant (castling and
+// double steps are quiet).
+inline int MovimientoTranquilo(int32_t jugada) {
+  return (jugada & (MASCARA_CAPTURADA | MASCARA_CORONACION | FlagAlPaso)) ==
+         (MASCARA_CAPTURADA | MASCARA_CORONACION);
+}
+// Returns 1 when the move is one of the two killers of the ply.
+inline int HistoricoEsMovimientoKiller(int ply, int32_t jugada) {
+  return Historico_Killer[ply][0] == jugada || Historico_Killer[ply][1] == jugada;
+}
+// Returns 1 when the move is one of the two mate killers of the ply.
+inline int HistoricoEsMovimientoKillerMate(int ply, int32_t jugada) {
+  return Historico_Killer_Mate[ply][0] == jugada || Historico_Killer_Mate[ply][1] == jugada;
+}
+// Returns 1 when the move is a killer or a mate killer of the ply.
+inline int MovimientoKiller(int ply, int32_t jugada) {
+  return HistoricoEsMovimientoKiller(ply, jugada) || HistoricoEsMovimientoKillerMate(ply, jugada);
+}
+// Returns the move's history counter scaled against this search's extremes: 1..101 for
+// a positive counter, -1..-101 for a negative one, 0 for none. The products are formed in
+// 64 bits: a counter times 100 leaves 32 bits long before the counter itself does.
+inline int HistoricoValor(int32_t jugada) {
+  // Counters up to 2^31 / 100 take the cheaper 32-bit division.
+  constexpr int kCorto = INT32_MAX / 100;
+  const int h = Historico[Origen(jugada)][Destino(jugada)];
+  if (h > 0) {
+    if (Max_Historico == 0) return 0;
+    if (h <= kCorto) return h * 100 / Max_Historico + 1;
+    return static_cast<int>(static_cast<int64_t>(h) * 100 / Max_Historico) + 1;
+  }
+  if (h < 0) {
+    if (Min_Historico == 0) return 0;
+    if (h >= -kCorto) return h * -100 / Min_Historico - 1;
+    return static_cast<int>(static_cast<int64_t>(h) * -100 / Min_Historico) - 1;
+  }
+  return 0;
+}
 void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
                          const int32_t *tranquilos, int cuenta);
 

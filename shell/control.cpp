@@ -84,11 +84,10 @@ int TerminarTiempoLimite(TipoControl *juego) {
   return 0;
 }
 
-// Called at every node after Nodos was counted; the clock and the input are looked at
+// The clock, node-limit and input checks of ComprobarTiempo (control.h), which calls it
 // only when Nodos is a multiple of 1024, so gettimeofday and select stay off the
 // ordinary nodes.
-void ComprobarTiempo() {
-  if (TipoJuego.Nodos & 1023) return;
+void ComprobarTiempoCompleto() {
   TerminarTiempoLimite(&TipoJuego);
   // A node limit, like the clock, lets the first iteration complete.
   if (LimiteNodos != 0 && TipoJuego.Profundidad > 1 && TipoJuego.Nodos >= LimiteNodos)

@@ -39,5 +39,11 @@ int  TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento)
 int  TiempoActualizar(TipoControl *juego, int puntos, int puntosPrevios,
                       int32_t mejor, int32_t mejorPrevia, int profundidad);
 int  TerminarTiempoLimite(TipoControl *juego);
-void ComprobarTiempo();                           // every node; acts once per 1024 nodes
+void ComprobarTiempoCompleto();                   // clock, node limit and input, unconditionally
+// Called at every node after Nodos was counted; acts only once per 1024 nodes (the mask
+// test stays inline so the ordinary nodes pay one test and no call).
+inline void ComprobarTiempo() {
+  if (TipoJuego.Nodos & 1023) return;
+  ComprobarTiempoCompleto();
+}
 int  EntradaStdIn();                              // 1 when a line (or input) is waiting
