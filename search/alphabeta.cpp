@@ -241,7 +241,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
     }
 
     // Make the move; an illegal one is undone and costs nothing more.
-    if (HacerMovimiento(jugada, 1) == 0) {
+    if (HacerMovimientoLegal(jugada, enJaque) == 0) {
       DeshacerMovimiento();
       continue;
     }

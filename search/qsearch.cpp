@@ -40,7 +40,8 @@ int AlphaBetaQs(int alpha, int beta) {
   for (int pos = 0; pos < n; pos++) {
     OrdenaMovimiento(pos, n, lista);
     const int32_t m = lista[pos].Jugada;
-    if (HacerMovimiento(m, 1) == 0) {
+    // No node here is in check (see below), which the legality test takes as known.
+    if (HacerMovimientoLegal(m, 0) == 0) {
       DeshacerMovimiento();
       continue;
     }
