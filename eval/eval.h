@@ -75,8 +75,10 @@ extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has n
 void EvaluarPuntosPst();                          // board scan (tables.cpp)
 void EvaluarPeones(int casilla, int color);       // pawns.cpp; one pawn, from the board
 void EvaluarPeonesMapa(int color);                // every pawn of the colour, from MapaPeones
-extern uint64_t MapaPeones[2];                    // pawn squares by colour (bit s = square s),
-                                                  // written by the scan
+// Square maps of the last scan (bit s = square s; [1] white, [0] black), read by the terms.
+extern uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
+extern uint64_t MapaReyes[2];                     // kings (tables.cpp)
+extern uint64_t MapaOcupadas;                     // every occupied square (tables.cpp)
 void EvaluarCaballo(int casilla, int color);      // mobility.cpp
 void EvaluarAlFil(int casilla, int color);
 void EvaluarDama(int casilla, int color);

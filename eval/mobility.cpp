@@ -6,77 +6,14 @@
 
 enum { TIPO_CABALLO = 1, TIPO_ALFIL = 2, TIPO_TORRE = 3, TIPO_DAMA = 4 };
 
-// The walk of one piece: its square count and whether it already joined the attackers.
-struct TipoRecorrido {
-  int Cuenta;
-  int Atacante;
-  int ReyPropio;        // own king code: never counted
-  int ReyEnemigo;       // enemy king square
-  const int8_t *Zona;   // distance of every square to the enemy king, capped at 2
-  TipoBando *Enemigo;   // receives the king-zone records
-};
-
-// King distance max(|file difference|, |rank difference|), capped at 2 (outside the zone).
-struct TipoDistancias {
-  int8_t d[64][64];
-};
-static constexpr TipoDistancias CrearDistancias() {
-  TipoDistancias t{};
-  for (int a = 0; a < 64; a++)
-    for (int b = 0; b < 64; b++) {
-      int df = (a & 7) - (b & 7), dr = (a >> 3) - (b >> 3);
-      if (df < 0) df = -df;
-      if (dr < 0) dr = -dr;
-      const int d = df > dr ? df : dr;
-      t.d[a][b] = static_cast<int8_t>(d < 2 ? d : 2);
-    }
-  return t;
-}
-static constexpr TipoDistancias Distancias = CrearDistancias();
-
-// Records the visit of square t: mobility, then the enemy king zone (distance 0 or 1).
-template <int Tipo>
-static inline void Visitar(int t, TipoRecorrido *r) {
-  if (TableroGlobal.Casillas[t] != r->ReyPropio) r->Cuenta++;
-  const int d = r->Zona[t];
-  if (d > 1) return;
-  TipoBando *e = r->Enemigo;
-  e->AtaquesRey++;
-  const bool enRey = d == 0;
-  if (enRey) {
-    if constexpr (Tipo == TIPO_CABALLO) e->JaqueCaballo = 1;
-    if constexpr (Tipo == TIPO_ALFIL) e->JaqueAlfil = 1;
-    if constexpr (Tipo == TIPO_TORRE) e->JaqueTorre = 1;
-    if constexpr (Tipo == TIPO_DAMA) e->JaqueDama = 1;
-  }
-  // Sliders join the attackers only through a zone square next to the king; a knight
-  // also through the king square itself.
-  if (!r->Atacante && (!enRey || Tipo == TIPO_CABALLO)) {
-    r->Atacante = 1;
-    e->AtacantesRey++;
-    SUMA(&e->PesoAtaqueRey, &SEGURIDAD_REY_ATAQUE_PIEZAS[Tipo]);
-  }
-}
-
-// Starts the walk of a piece of the colour.
-static inline TipoRecorrido Empezar(int color) {
-  TipoRecorrido r;
-  r.Cuenta = 0;
-  r.Atacante = 0;
-  r.ReyPropio = color ? ReyBlanco : ReyNegro;
-  r.ReyEnemigo = color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
-  r.Enemigo = color ? &Negras : &Blancas;
-  r.Zona = Distancias.d[r.ReyEnemigo];
-  return r;
-}
-
-// Squares along each ray and the knight's targets, nearest first, stopping at the board's
-// edge. Ray directions: 0..3 the diagonal steps -9, 9, -7, 7; 4..7 the lines 1, -1, 8, -8.
+// Square sets (bit s = square s) of the piece terms, built at compile time: the rays from
+// each square, nearest first, up to the board's edge; the knight jumps; the king zone
+// (king distance 0 or 1). Ray directions: 0..3 the diagonal steps -9, 9, -7, 7; 4..7
+// the lines 1, -1, 8, -8. Directions 1, 3, 4 and 6 run toward higher squares.
 struct TipoGeometria {
-  int8_t Rayo[64][8][7];
-  int8_t LargoRayo[64][8];
-  int8_t Salto[64][8];     // knight targets in the order -17, -15, -10, -6, 6, 10, 15, 17
-  int8_t NumeroSaltos[64];
+  uint64_t Rayo[64][8];
+  uint64_t Saltos[64];
+  uint64_t Zona[64];
 };
 static constexpr TipoGeometria CrearGeometria() {
   TipoGeometria g{};
@@ -85,86 +22,97 @@ static constexpr TipoGeometria CrearGeometria() {
   const int sf[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
   const int sr[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
   for (int s = 0; s < 64; s++) {
-    for (int d = 0; d < 8; d++) {
-      int f = (s & 7) + df[d], r = (s >> 3) + dr[d], n = 0;
-      for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
-        g.Rayo[s][d][n++] = static_cast<int8_t>(r * 8 + f);
-      g.LargoRayo[s][d] = static_cast<int8_t>(n);
-    }
-    int n = 0;
+    const int f0 = s & 7, r0 = s >> 3;
+    for (int d = 0; d < 8; d++)
+      for (int f = f0 + df[d], r = r0 + dr[d]; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
+        g.Rayo[s][d] |= uint64_t{1} << (r * 8 + f);
     for (int i = 0; i < 8; i++) {
-      const int f = (s & 7) + sf[i], r = (s >> 3) + sr[i];
-      if (f >= 0 && f < 8 && r >= 0 && r < 8) g.Salto[s][n++] = static_cast<int8_t>(r * 8 + f);
+      const int f = f0 + sf[i], r = r0 + sr[i];
+      if (f >= 0 && f < 8 && r >= 0 && r < 8) g.Saltos[s] |= uint64_t{1} << (r * 8 + f);
     }
-    g.NumeroSaltos[s] = static_cast<int8_t>(n);
+    for (int t = 0; t < 64; t++) {
+      const int a = (t & 7) - f0, b = (t >> 3) - r0;
+      if (a >= -1 && a <= 1 && b >= -1 && b <= 1) g.Zona[s] |= uint64_t{1} << t;
+    }
   }
   return g;
 }
 static constexpr TipoGeometria Geometria = CrearGeometria();
-enum { D_NO = 0, D_SE = 1, D_NE = 2, D_SO = 3, D_E = 4, D_O = 5, D_S = 6, D_N = 7 };
 
-// One ray of a slider: every square up to and including the first occupied one.
-template <int Tipo>
-static inline void Rayo(int casilla, int direccion, TipoRecorrido *r) {
-  const int32_t *casillas = TableroGlobal.Casillas;
-  const int8_t *rayo = Geometria.Rayo[casilla][direccion];
-  const int largo = Geometria.LargoRayo[casilla][direccion];
-  for (int i = 0; i < largo; i++) {
-    const int t = rayo[i];
-    Visitar<Tipo>(t, r);
-    if (casillas[t] != Vacia) break;
+// The squares of ray d from s up to and including the first occupied one.
+static inline uint64_t Rayo(int s, int d) {
+  uint64_t rayo = Geometria.Rayo[s][d];
+  const uint64_t bloqueo = rayo & MapaOcupadas;
+  if (bloqueo) {
+    const bool creciente = d == 1 || d == 3 || d == 4 || d == 6;
+    const int primera = creciente ? __builtin_ctzll(bloqueo) : 63 - __builtin_clzll(bloqueo);
+    rayo ^= Geometria.Rayo[primera][d];
   }
+  return rayo;
+}
+static inline uint64_t Diagonales(int s) { return Rayo(s, 0) | Rayo(s, 1) | Rayo(s, 2) | Rayo(s, 3); }
+static inline uint64_t Lineas(int s) { return Rayo(s, 4) | Rayo(s, 5) | Rayo(s, 6) | Rayo(s, 7); }
+
+// Records the squares a piece of the colour reaches (empty or occupied, each once) in
+// the enemy's king-zone fields and returns its mobility: the squares that do not hold
+// an own king. Each zone square counts one attack, the king square sets the check flag
+// of the kind; sliders join the attackers only through a zone square next to the king,
+// a knight also through the king square itself.
+template <int Tipo>
+static inline int Registrar(uint64_t alcance, int color) {
+  TipoBando *e = color ? &Negras : &Blancas;
+  const int rey = color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
+  const uint64_t zona = alcance & Geometria.Zona[rey];
+  if (zona) {
+    e->AtaquesRey += __builtin_popcountll(zona);
+    const uint64_t casillaRey = uint64_t{1} << rey;
+    if (zona & casillaRey) {
+      if constexpr (Tipo == TIPO_CABALLO) e->JaqueCaballo = 1;
+      if constexpr (Tipo == TIPO_ALFIL) e->JaqueAlfil = 1;
+      if constexpr (Tipo == TIPO_TORRE) e->JaqueTorre = 1;
+      if constexpr (Tipo == TIPO_DAMA) e->JaqueDama = 1;
+    }
+    if (Tipo == TIPO_CABALLO || (zona & ~casillaRey)) {
+      e->AtacantesRey++;
+      SUMA(&e->PesoAtaqueRey, &SEGURIDAD_REY_ATAQUE_PIEZAS[Tipo]);
+    }
+  }
+  return __builtin_popcountll(alcance & ~MapaReyes[color]);
 }
 
 // Scores the knight on casilla: mobility over all eight jumps, empty or occupied.
 void EvaluarCaballo(int casilla, int color) {
-  TipoRecorrido r = Empezar(color);
-  const int8_t *saltos = Geometria.Salto[casilla];
-  for (int i = 0; i < Geometria.NumeroSaltos[casilla]; i++) Visitar<TIPO_CABALLO>(saltos[i], &r);
-  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &CABALLO_MOVILIDAD[r.Cuenta]);
+  const int cuenta = Registrar<TIPO_CABALLO>(Geometria.Saltos[casilla], color);
+  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &CABALLO_MOVILIDAD[cuenta]);
 }
 
 // Scores the bishop on casilla: mobility along its four rays.
 void EvaluarAlFil(int casilla, int color) {
-  TipoRecorrido r = Empezar(color);
-  Rayo<TIPO_ALFIL>(casilla, D_NE, &r);
-  Rayo<TIPO_ALFIL>(casilla, D_NO, &r);
-  Rayo<TIPO_ALFIL>(casilla, D_SO, &r);
-  Rayo<TIPO_ALFIL>(casilla, D_SE, &r);
-  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &ALFIL_MOVILIDAD[r.Cuenta]);
+  const int cuenta = Registrar<TIPO_ALFIL>(Diagonales(casilla), color);
+  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &ALFIL_MOVILIDAD[cuenta]);
 }
 
 // Scores the queen on casilla: one count and one attacker entry over all eight rays.
 void EvaluarDama(int casilla, int color) {
-  TipoRecorrido r = Empezar(color);
-  Rayo<TIPO_DAMA>(casilla, D_NO, &r);
-  Rayo<TIPO_DAMA>(casilla, D_SE, &r);
-  Rayo<TIPO_DAMA>(casilla, D_NE, &r);
-  Rayo<TIPO_DAMA>(casilla, D_SO, &r);
-  Rayo<TIPO_DAMA>(casilla, D_E, &r);
-  Rayo<TIPO_DAMA>(casilla, D_O, &r);
-  Rayo<TIPO_DAMA>(casilla, D_S, &r);
-  Rayo<TIPO_DAMA>(casilla, D_N, &r);
-  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &DAMA_MOVILIDAD[r.Cuenta]);
+  const int cuenta = Registrar<TIPO_DAMA>(Diagonales(casilla) | Lineas(casilla), color);
+  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &DAMA_MOVILIDAD[cuenta]);
 }
 
 // One rook: mobility, the seventh rank with the enemy king on the seventh or eighth,
 // and an open or half-open file (needs the complete pawn-file counts).
 static void EvaluarUnaTorre(int casilla, int color, TipoBando *propio) {
-  TipoRecorrido r = Empezar(color);
-  Rayo<TIPO_TORRE>(casilla, D_E, &r);
-  Rayo<TIPO_TORRE>(casilla, D_O, &r);
-  Rayo<TIPO_TORRE>(casilla, D_N, &r);
-  Rayo<TIPO_TORRE>(casilla, D_S, &r);
-  SUMA(&propio->Puntos, &TORRE_MOVILIDAD[r.Cuenta]);
+  const int cuenta = Registrar<TIPO_TORRE>(Lineas(casilla), color);
+  SUMA(&propio->Puntos, &TORRE_MOVILIDAD[cuenta]);
 
+  const int reyEnemigo = color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
   const int fila = color ? 7 - (casilla >> 3) : casilla >> 3;
-  const int filaRey = color ? 7 - (r.ReyEnemigo >> 3) : r.ReyEnemigo >> 3;
+  const int filaRey = color ? 7 - (reyEnemigo >> 3) : reyEnemigo >> 3;
   if (fila == 6 && filaRey >= 6) SUMA(&propio->Puntos, &TORRE_EN_SEPTIMA);
 
   const int f = casilla & 7;
+  const TipoBando *enemigo = color ? &Negras : &Blancas;
   if (propio->PeonesColumna[f] == 0)
-    SUMA(&propio->Puntos, r.Enemigo->PeonesColumna[f] == 0 ? &TORRE_ABIERTO : &TORRE_SEMI_ABIERTO);
+    SUMA(&propio->Puntos, enemigo->PeonesColumna[f] == 0 ? &TORRE_ABIERTO : &TORRE_SEMI_ABIERTO);
 }
 
 // Scores every rook of the colour; called by Evaluar after the board scan, white first.

@@ -1,6 +1,10 @@
-// Evaluation constants, the material values and piece-square tables, the lookup table
-// Evaluacion (written by CargarEvaluacion) and the board scan of every evaluation.
+// Evaluation constants, material values and piece-square tables, the lookup Evaluacion
+// (written by CargarEvaluacion) and the board scan, which writes the square maps.
 #include "eval/eval.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Driver constants.
 const int        Tempo = 20;
@@ -150,6 +154,8 @@ const Puntuacion SEGURIDAD_REY_DAMA_JAQUE    = {83, 83};
 const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA  = {-237, -259};
 
 Puntuacion Evaluacion[12][64];
+uint64_t MapaReyes[2];
+uint64_t MapaOcupadas;
 
 // Fills Evaluacion from the material values and the tables; called once at start-up.
 void CargarEvaluacion() {
@@ -174,38 +180,60 @@ static inline void Anotar(Puntuacion *grupo, const Puntuacion *puntos, const Pun
   grupo->Final += puntos->Final - antes->Final;
 }
 
-// The scan of squares 0..63: material and placement, the recount, the pawn-file, pawn-map
-// and rook records, and the knight, bishop and queen terms in square order, then the pawn
-// terms. With Desglose the owner's Puntos is split into groups around every call.
+// The occupied squares of the board, one bit per square, compared four squares at a time.
+static inline uint64_t Ocupadas(const int32_t *casillas) {
+  uint64_t m = 0;
+#ifdef __SSE2__
+  const __m128i vacia = _mm_set1_epi32(Vacia);
+  for (int i = 0; i < 64; i += 16) {
+    __m128i v[4];
+    for (int j = 0; j < 4; j++)
+      v[j] = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(casillas + i + 4 * j)), vacia);
+    const __m128i b = _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+    m |= static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(b))) << i;
+  }
+#else
+  for (int s = 0; s < 64; s++)
+    if (casillas[s] != Vacia) m |= uint64_t{1} << s;
+#endif
+  return m;
+}
+
+// The scan of the occupied squares in square order: material and placement, the recount,
+// the pawn-file and rook records and the square maps; then, with every map complete, the
+// pawn terms and the knight, bishop and queen terms of each colour (each term adds to its
+// owner's Puntos and to the enemy's king-zone fields only, so their order is free). With
+// Desglose the owner's Puntos is split into groups around the terms.
 template <bool Desglose>
 static void Escanear(TipoDesglose *desglose) {
   const int32_t *casillas = TableroGlobal.Casillas;
+  const uint64_t ocupadas = Ocupadas(casillas);
+  uint64_t caballos[2] = {0, 0}, alfiles[2] = {0, 0}, damas[2] = {0, 0};
+  MapaOcupadas = ocupadas;
   MapaPeones[0] = MapaPeones[1] = 0;
-  for (int s = 0; s < 64; s++) {
+  MapaReyes[0] = MapaReyes[1] = 0;
+  for (uint64_t resto = ocupadas; resto; resto &= resto - 1) {
+    const int s = __builtin_ctzll(resto);
+    const uint64_t bit = uint64_t{1} << s;
     const int codigo = casillas[s];
-    if (codigo == Vacia) continue;
     const int color = codigo < Vacia ? 1 : 0;
     TipoBando *propio = color ? &Blancas : &Negras;
     const Puntuacion *entrada = &Evaluacion[color ? codigo + 5 : codigo - 8][s];
     SUMA(&propio->Puntos, entrada);
-    [[maybe_unused]] const Puntuacion antes = propio->Puntos;
     if constexpr (Desglose) SUMA(&desglose[color].Material, entrada);
-    [[maybe_unused]] Puntuacion *grupo = nullptr;
     switch (color ? codigo : codigo - 7) {
       case PeonBlanco:
         propio->Peones++;
         propio->PeonesColumna[s & 7]++;
-        MapaPeones[color] |= uint64_t{1} << s;
+        MapaPeones[color] |= bit;
         break;
       case CaballoBlanco:
         propio->Caballos++;
-        EvaluarCaballo(s, color);
-        if constexpr (Desglose) grupo = &desglose[color].Piezas;
+        caballos[color] |= bit;
         break;
       case AlfilBlanco:
         propio->Alfiles++;
-        EvaluarAlFil(s, color);
-        if constexpr (Desglose) grupo = &desglose[color].Piezas;
+        alfiles[color] |= bit;
         break;
       case TorreBlanca:
         // Only eight squares fit; EvaluarTorre finds the rooks on the board itself
@@ -215,22 +243,27 @@ static void Escanear(TipoDesglose *desglose) {
         break;
       case DamaBlanca:
         propio->Damas++;
-        EvaluarDama(s, color);
-        if constexpr (Desglose) grupo = &desglose[color].Piezas;
+        damas[color] |= bit;
+        break;
+      case ReyBlanco:
+        MapaReyes[color] |= bit;
         break;
       default:
         break;
     }
-    if constexpr (Desglose) {
-      if (grupo) Anotar(grupo, &propio->Puntos, &antes);
-    }
   }
-  // Pawn terms once both pawn maps are complete (each pawn adds to its owner only).
   for (int color = 1; color >= 0; color--) {
     TipoBando *propio = color ? &Blancas : &Negras;
-    [[maybe_unused]] const Puntuacion antes = propio->Puntos;
+    [[maybe_unused]] Puntuacion antes = propio->Puntos;
     EvaluarPeonesMapa(color);
-    if constexpr (Desglose) Anotar(&desglose[color].Peones, &propio->Puntos, &antes);
+    if constexpr (Desglose) {
+      Anotar(&desglose[color].Peones, &propio->Puntos, &antes);
+      antes = propio->Puntos;
+    }
+    for (uint64_t p = caballos[color]; p; p &= p - 1) EvaluarCaballo(__builtin_ctzll(p), color);
+    for (uint64_t p = alfiles[color]; p; p &= p - 1) EvaluarAlFil(__builtin_ctzll(p), color);
+    for (uint64_t p = damas[color]; p; p &= p - 1) EvaluarDama(__builtin_ctzll(p), color);
+    if constexpr (Desglose) Anotar(&desglose[color].Piezas, &propio->Puntos, &antes);
   }
 }
 
