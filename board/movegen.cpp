@@ -1,6 +1,11 @@
 // Pseudo-legal move generation in a fixed order: a square scan (h1..a8 for white,
 // a8..h1 for black), per-piece rays over Casillas, castling in both rule sets.
 // Writes only the caller's list and IndiceMovimiento (Salir on impossible codes).
+#include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "board/attack.h"
 #include "board/movelist.h"
 
@@ -229,19 +234,37 @@ template <bool Blanco, bool SoloCapturas> static inline void GenerarCasilla(int 
   }
 }
 
+// Squares holding a code the side to move would generate from (white: below 7, black:
+// above 7), one bit per square, found eight squares at a time; the scan below visits
+// exactly these squares, in its own order.
+template <bool Blanco> static inline uint64_t CasillasDelBando(const int32_t *c) {
+  uint64_t m = 0;
+#ifdef __SSE2__
+  const __m128i vacia = _mm_set1_epi32(Vacia);
+  for (int i = 0; i < 64; i += 16) {
+    __m128i v[4];
+    for (int j = 0; j < 4; j++) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i + 4 * j));
+      v[j] = Blanco ? _mm_cmplt_epi32(x, vacia) : _mm_cmpgt_epi32(x, vacia);
+    }
+    const __m128i b = _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+    m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(b))) << i;
+  }
+#else
+  for (int s = 0; s < 64; s++)
+    if (Blanco ? c[s] < Vacia : c[s] > Vacia) m |= uint64_t{1} << s;
+#endif
+  return m;
+}
+
 // Scan for one colour: white from h1 (63) down to a8, black from a8 up to h1.
 template <bool Blanco, bool SoloCapturas> static inline TipoMovimiento *GenerarBando(TipoMovimiento *fin) {
   const int32_t *c = TableroGlobal.Casillas;
-  if (Blanco) {
-    for (int s = 63; s >= 0; s--) {
-      const int32_t p = c[s];
-      if (p <= ReyBlanco) GenerarCasilla<true, SoloCapturas>(s, p, fin);
-    }
-  } else {
-    for (int s = 0; s < 64; s++) {
-      const int32_t p = c[s];
-      if (p > Vacia) GenerarCasilla<false, SoloCapturas>(s, p, fin);
-    }
+  uint64_t m = CasillasDelBando<Blanco>(c);
+  while (m) {
+    const int s = Blanco ? 63 - __builtin_clzll(m) : __builtin_ctzll(m);
+    m &= ~(uint64_t{1} << s);
+    GenerarCasilla<Blanco, SoloCapturas>(s, c[s], fin);
   }
   return fin;
 }
