@@ -34,14 +34,20 @@ static inline bool EsPiezaCoronacion(int codigo) {
 // NumeroClaves - Ply, so the kept 400 keys hold everything it can read.
 constexpr int CLAVES_CONSERVADAS = MAX_CLAVES / 2;
 
-static inline void GuardarClave(uint32_t clave) {
+// Writes clave at HistorialClaves[NumeroClaves] without counting it.
+static inline void ApuntarClave(uint32_t clave) {
   TipoTablero &t = TableroGlobal;
   if (t.NumeroClaves >= MAX_CLAVES) {
     std::memmove(t.HistorialClaves, t.HistorialClaves + (t.NumeroClaves - CLAVES_CONSERVADAS),
                  CLAVES_CONSERVADAS * sizeof t.HistorialClaves[0]);
     t.NumeroClaves = CLAVES_CONSERVADAS;
   }
-  t.HistorialClaves[t.NumeroClaves++] = clave;
+  t.HistorialClaves[t.NumeroClaves] = clave;
+}
+
+static inline void GuardarClave(uint32_t clave) {
+  ApuntarClave(clave);
+  TableroGlobal.NumeroClaves++;
 }
 
 // Rights r of one side after its rook leaves square o: the short or long right of that
@@ -169,32 +175,36 @@ static SIEMPRE_EN_LINEA void CopiarReyesYDerechos(int32_t *destino, const int32_
 void MoverEspecial(int32_t jugada);    // castling, en passant, promotion (makemove.cpp)
 void DeshacerEspecial();               // their undo (makemove.cpp)
 
-// Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
-// steps, the bulk of every tree, take the straight path here; the other kinds go to
-// MoverEspecial, which follows the same steps.
 // True for castling, en passant and promotions: a flag set or a promotion field other
 // than 15 (all four bits set), tested in one step.
 static SIEMPRE_EN_LINEA bool EsEspecial(int32_t jugada) {
   return ((jugada ^ MASCARA_CORONACION) & (FlagEnroque | FlagAlPaso | MASCARA_CORONACION)) != 0;
 }
 
-static SIEMPRE_EN_LINEA void Mover(int32_t jugada) {
-  if (EsEspecial(jugada)) {
-    MoverEspecial(jugada);
-    return;
-  }
+// Steps 1 and 2 up to the move word: the undo entry of this ply with the state before
+// the move, and that key in HistorialClaves (NumeroClaves is raised by the move itself).
+// Every move of one node writes the same values, since each is undone before the next
+// is made, so perft writes them once per node.
+static SIEMPRE_EN_LINEA TipoDeshacer &GuardarEstado() {
+  TipoTablero &t = TableroGlobal;
+  TipoDeshacer &e = t.Deshacer[t.Ply];
+  e.Clave = t.Clave;
+  CopiarReyesYDerechos(&e.CasillaReyBlanco, &t.CasillaReyBlanco);
+  e.AlPaso = t.AlPaso;
+  e.Regla50 = t.Regla50;
+  ApuntarClave(t.Clave);
+  return e;
+}
+
+// The rest of making an ordinary move, capture or double step, whose undo entry but for
+// the move word is written already (GuardarEstado).
+static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, TipoDeshacer &e) {
   TipoTablero &t = TableroGlobal;
   int32_t *c = t.Casillas;
-  // 1., 2. Undo entry and the key before the move.
-  TipoDeshacer &e = t.Deshacer[t.Ply];
+  e.Jugada = jugada;
+  t.NumeroClaves++;
   const uint32_t clave = t.Clave;
   const int alPaso = t.AlPaso;
-  e.Clave = clave;
-  e.Jugada = jugada;
-  CopiarReyesYDerechos(&e.CasillaReyBlanco, &t.CasillaReyBlanco);
-  e.AlPaso = alPaso;
-  e.Regla50 = t.Regla50;
-  GuardarClave(clave);
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), pieza = Pieza(jugada);
   const int p = c[o];
   // 3. En passant; 7. the side term; the piece's own terms.
@@ -222,6 +232,23 @@ static SIEMPRE_EN_LINEA void Mover(int32_t jugada) {
   // 8., 9.
   if (t.Ply <= MAX_PLY - 2) t.Ply++;
   t.Turno = 1 - t.Turno;
+}
+
+// Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
+// steps, the bulk of every tree, take the straight path here; the other kinds go to
+// MoverEspecial, which follows the same steps.
+static SIEMPRE_EN_LINEA void Mover(int32_t jugada) {
+  if (EsEspecial(jugada)) {
+    MoverEspecial(jugada);
+    return;
+  }
+  MoverOrdinario(jugada, GuardarEstado());
+}
+
+// Mover for one move of a node whose undo entry GuardarEstado has written.
+static SIEMPRE_EN_LINEA void MoverEnNodo(int32_t jugada, TipoDeshacer &e) {
+  if (EsEspecial(jugada)) MoverEspecial(jugada);
+  else MoverOrdinario(jugada, e);
 }
 
 // After a move that did not move the king, by a side whose king at k was not attacked:

@@ -25,11 +25,12 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
   ListaMovimientos lista;
   const int n = GenerarMovimientos(1, lista);
   const int enJaque = Jaque(TableroGlobal.Turno);
+  TipoDeshacer &e = GuardarEstado();
   uint64_t cuenta = 0;
   if (depth + 1 == maxDepth) {
     for (int i = 0; i < n; i++) {
       const int32_t m = lista[i].Jugada;
-      Mover(m);
+      MoverEnNodo(m, e);
       if (LegalTrasMover(m, enJaque)) {
         ContarHoja<Desglose>(k, m);
         cuenta++;
@@ -41,7 +42,7 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
   }
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
-    Mover(m);
+    MoverEnNodo(m, e);
     if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k);
     Deshacer();
   }
