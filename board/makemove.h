@@ -181,11 +181,20 @@ static SIEMPRE_EN_LINEA bool EsEspecial(int32_t jugada) {
   return ((jugada ^ MASCARA_CORONACION) & (FlagEnroque | FlagAlPaso | MASCARA_CORONACION)) != 0;
 }
 
+// Where the moves of one node start from: its undo entry (written but for the move word)
+// and its ply, side to move and key count, which each move changes and its undo restores.
+struct TipoNodo {
+  TipoDeshacer *Entrada;
+  int32_t Ply;
+  int32_t Turno;
+  int32_t NumeroClaves;
+};
+
 // Steps 1 and 2 up to the move word: the undo entry of this ply with the state before
 // the move, and that key in HistorialClaves (NumeroClaves is raised by the move itself).
 // Every move of one node writes the same values, since each is undone before the next
 // is made, so perft writes them once per node.
-static SIEMPRE_EN_LINEA TipoDeshacer &GuardarEstado() {
+static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
   TipoTablero &t = TableroGlobal;
   TipoDeshacer &e = t.Deshacer[t.Ply];
   e.Clave = t.Clave;
@@ -193,16 +202,14 @@ static SIEMPRE_EN_LINEA TipoDeshacer &GuardarEstado() {
   e.AlPaso = t.AlPaso;
   e.Regla50 = t.Regla50;
   ApuntarClave(t.Clave);
-  return e;
+  return TipoNodo{&e, t.Ply, t.Turno, t.NumeroClaves};
 }
 
-// The rest of making an ordinary move, capture or double step, whose undo entry but for
-// the move word is written already (GuardarEstado).
-static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, TipoDeshacer &e) {
+// The rest of making an ordinary move, capture or double step from node n.
+static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   int32_t *c = t.Casillas;
-  e.Jugada = jugada;
-  t.NumeroClaves++;
+  n.Entrada->Jugada = jugada;
   const uint32_t clave = t.Clave;
   const int alPaso = t.AlPaso;
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), pieza = Pieza(jugada);
@@ -229,9 +236,33 @@ static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, TipoDeshacer &e) {
   if (static_cast<unsigned>(p) < 16 && ((0x2850u >> p) & 1)) CambiarRey(jugada);
   c[d] = p;
   c[o] = Vacia;
-  // 8., 9.
-  if (t.Ply <= MAX_PLY - 2) t.Ply++;
-  t.Turno = 1 - t.Turno;
+  // 2. (the count), 8., 9.
+  t.NumeroClaves = n.NumeroClaves + 1;
+  t.Ply = n.Ply <= MAX_PLY - 2 ? n.Ply + 1 : n.Ply;
+  t.Turno = 1 - n.Turno;
+}
+
+// Takes back the ordinary move jugada made from node n: its pieces and count from the
+// word, the rest from the node.
+static SIEMPRE_EN_LINEA void DeshacerOrdinario(int32_t jugada, const TipoNodo &n) {
+  TipoTablero &t = TableroGlobal;
+  const TipoDeshacer &e = *n.Entrada;
+  int32_t *c = t.Casillas;
+  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
+  c[o] = c[d];
+  if (cap == Ninguna) {
+    c[d] = Vacia;
+  } else {
+    c[d] = cap;
+    CambiarCuenta(cap, +1);
+  }
+  t.NumeroClaves = n.NumeroClaves;
+  t.Ply = n.Ply;
+  t.Turno = n.Turno;
+  t.Clave = e.Clave;
+  CopiarReyesYDerechos(&t.CasillaReyBlanco, &e.CasillaReyBlanco);
+  t.AlPaso = e.AlPaso;
+  t.Regla50 = e.Regla50;
 }
 
 // Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
@@ -243,12 +274,6 @@ static SIEMPRE_EN_LINEA void Mover(int32_t jugada) {
     return;
   }
   MoverOrdinario(jugada, GuardarEstado());
-}
-
-// Mover for one move of a node whose undo entry GuardarEstado has written.
-static SIEMPRE_EN_LINEA void MoverEnNodo(int32_t jugada, TipoDeshacer &e) {
-  if (EsEspecial(jugada)) MoverEspecial(jugada);
-  else MoverOrdinario(jugada, e);
 }
 
 // After a move that did not move the king, by a side whose king at k was not attacked:
@@ -353,26 +378,11 @@ static inline void DeshacerGeneral() {
 // Takes back the last move; ordinary moves and captures inline, the rest in DeshacerEspecial.
 static SIEMPRE_EN_LINEA void Deshacer() {
   TipoTablero &t = TableroGlobal;
-  const TipoDeshacer &e = t.Deshacer[t.Ply - 1];
+  TipoDeshacer &e = t.Deshacer[t.Ply - 1];
   const int32_t jugada = e.Jugada;
   if (EsEspecial(jugada)) {
     DeshacerEspecial();
     return;
   }
-  int32_t *c = t.Casillas;
-  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
-  c[o] = c[d];
-  if (cap == Ninguna) {
-    c[d] = Vacia;
-  } else {
-    c[d] = cap;
-    CambiarCuenta(cap, +1);
-  }
-  t.NumeroClaves--;
-  t.Ply--;
-  t.Turno = 1 - t.Turno;
-  t.Clave = e.Clave;
-  CopiarReyesYDerechos(&t.CasillaReyBlanco, &e.CasillaReyBlanco);
-  t.AlPaso = e.AlPaso;
-  t.Regla50 = e.Regla50;
+  DeshacerOrdinario(jugada, TipoNodo{&e, t.Ply - 1, 1 - t.Turno, t.NumeroClaves - 1});
 }

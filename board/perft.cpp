@@ -25,26 +25,40 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
   ListaMovimientos lista;
   const int n = GenerarMovimientos(1, lista);
   const int enJaque = Jaque(TableroGlobal.Turno);
-  TipoDeshacer &e = GuardarEstado();
+  const TipoNodo nodo = GuardarEstado();
   uint64_t cuenta = 0;
   if (depth + 1 == maxDepth) {
     for (int i = 0; i < n; i++) {
       const int32_t m = lista[i].Jugada;
-      MoverEnNodo(m, e);
-      if (LegalTrasMover(m, enJaque)) {
+      int legal;
+      if (EsEspecial(m)) {
+        MoverEspecial(m);
+        legal = LegalTrasMover(m, enJaque);
+        DeshacerEspecial();
+      } else {
+        MoverOrdinario(m, nodo);
+        legal = LegalTrasMover(m, enJaque);
+        DeshacerOrdinario(m, nodo);
+      }
+      if (legal) {
         ContarHoja<Desglose>(k, m);
         cuenta++;
       }
-      Deshacer();
     }
     k.Nodos += cuenta;
     return cuenta;
   }
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
-    MoverEnNodo(m, e);
-    if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k);
-    Deshacer();
+    if (EsEspecial(m)) {
+      MoverEspecial(m);
+      if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k);
+      DeshacerEspecial();
+    } else {
+      MoverOrdinario(m, nodo);
+      if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k);
+      DeshacerOrdinario(m, nodo);
+    }
   }
   return cuenta;
 }
