@@ -75,6 +75,18 @@ extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has n
 void EvaluarPuntosPst();                          // board scan (tables.cpp)
 void EvaluarPeones(int casilla, int color);       // pawns.cpp; one pawn, from the board
 void EvaluarPeonesMapa(int color);                // every pawn of the colour, from MapaPeones
+// Number of squares in a square set; without the population-count instruction the
+// compiler's builtin is a library call, so the bit-parallel sum is written out.
+inline int ContarCasillas(uint64_t x) {
+#ifdef __POPCNT__
+  return __builtin_popcountll(x);
+#else
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
 // Square maps of the last scan (bit s = square s; [1] white, [0] black), read by the terms.
 extern uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
 extern uint64_t MapaReyes[2];                     // kings (tables.cpp)

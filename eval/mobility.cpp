@@ -64,7 +64,7 @@ static inline int Registrar(uint64_t alcance, int color) {
   const int rey = color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
   const uint64_t zona = alcance & Geometria.Zona[rey];
   if (zona) {
-    e->AtaquesRey += __builtin_popcountll(zona);
+    e->AtaquesRey += ContarCasillas(zona);
     const uint64_t casillaRey = uint64_t{1} << rey;
     if (zona & casillaRey) {
       if constexpr (Tipo == TIPO_CABALLO) e->JaqueCaballo = 1;
@@ -77,7 +77,7 @@ static inline int Registrar(uint64_t alcance, int color) {
       SUMA(&e->PesoAtaqueRey, &SEGURIDAD_REY_ATAQUE_PIEZAS[Tipo]);
     }
   }
-  return __builtin_popcountll(alcance & ~MapaReyes[color]);
+  return ContarCasillas(alcance & ~MapaReyes[color]);
 }
 
 // Scores the knight on casilla: mobility over all eight jumps, empty or occupied.
