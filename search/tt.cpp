@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "search/search.h"
 
@@ -59,9 +60,13 @@ void CrearTransposicion(int megas) {
 // Returns 1 after emptying every entry (at "ucinewgame"): no used entries, age 1.
 int LimpiarTransposicion() {
   if (TT_Datos) {
+    // One empty bucket, copied whole: three 16-byte stores per bucket.
     const EntradaTT vacia = {0, 0, static_cast<int16_t>(SIN_VALOR), static_cast<int16_t>(SIN_VALOR), 1, 0};
-    const size_t total = static_cast<size_t>(TT_Opciones.NumeroCubetas) * ENTRADAS_CUBETA;
-    for (size_t i = 0; i < total; i++) TT_Datos[i] = vacia;
+    EntradaTT cubeta[ENTRADAS_CUBETA];
+    for (EntradaTT &e : cubeta) e = vacia;
+    EntradaTT *e = TT_Datos;
+    for (uint32_t i = 0; i < TT_Opciones.NumeroCubetas; i++, e += ENTRADAS_CUBETA)
+      std::memcpy(e, cubeta, sizeof cubeta);
   }
   TT_Opciones.Ocupadas = 0;
   TT_Opciones.Edad = 1;
