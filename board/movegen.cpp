@@ -16,7 +16,7 @@ template <bool Blanco> static inline bool Entrable(int32_t codigo) {
 
 // Pawn of the side to move on s: en passant, captures, push, double step; promotions
 // on the last rank. A pawn already on its own last rank (bad FEN) generates nothing.
-template <bool Blanco, bool SoloCapturas> static inline void GenerarPeon(int s, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas> static inline __attribute__((always_inline)) void GenerarPeon(int s, TipoMovimiento *&fin) {
   constexpr int modo = SoloCapturas ? 2 : 1;
   constexpr int adelante = Blanco ? -8 : 8;
   const TipoTablero &t = TableroGlobal;
