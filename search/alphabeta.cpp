@@ -246,7 +246,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
       continue;
     }
     jugadas++;
-    const int jaque = Jaque(TableroGlobal.Turno);
+    const int jaque = jugada & (FlagAlPaso | FlagEnroque) ? Jaque(TableroGlobal.Turno) : JugadaDaJaque(jugada);
     int anotada = 0;
     if (tranquila) anotada = AnotarTranquilo(tranquilos, &numeroTranquilos, jugada);
 

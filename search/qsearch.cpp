@@ -46,7 +46,7 @@ int AlphaBetaQs(int alpha, int beta) {
       continue;
     }
     // A capture that gives check is never searched here, so no node below is in check.
-    if (Jaque(t.Turno) == 1) {
+    if ((m & (FlagAlPaso | FlagEnroque) ? Jaque(t.Turno) : JugadaDaJaque(m)) == 1) {
       DeshacerMovimiento();
       continue;
     }

@@ -1,5 +1,5 @@
-// Static exchange evaluation: plays out the captures on one square on the real board
-// with a light make/unmake of its own. Writes Casillas and the king squares, restored on return.
+// Static exchange evaluation on the real board with a light make/unmake of its own, and
+// the check test after a move. Writes Casillas and the king squares, restored on return.
 #include <cstring>
 
 #include "search/search.h"
@@ -85,9 +85,12 @@ struct TipoGeometriaSee {
   int8_t NumeroRey[64];
   int8_t Rayo[64][8][7];
   int8_t LargoRayo[64][8];
+  int8_t Direccion[64][64];  // ray from the first square that holds the second, -1 if none
 };
 static constexpr TipoGeometriaSee CrearGeometriaSee() {
   TipoGeometriaSee g{};
+  for (int a = 0; a < 64; a++)
+    for (int b = 0; b < 64; b++) g.Direccion[a][b] = -1;
   // File and rank (row) steps of See_Mov_Ca and See_Mov_Da.
   const int cf[8] = {-1, 1, -2, 2, -2, 2, -1, 1}, cr[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
   const int df[8] = {-1, 1, 1, -1, 1, -1, 0, 0}, dr[8] = {-1, 1, -1, 1, 0, 0, 1, -1};
@@ -108,8 +111,10 @@ static constexpr TipoGeometriaSee CrearGeometriaSee() {
     for (int d = 0; d < 8; d++) {
       int f = f0 + df[d], r = r0 + dr[d], n = 0;
       if (f >= 0 && f < 8 && r >= 0 && r < 8) g.Rey[t][g.NumeroRey[t]++] = static_cast<int8_t>(r * 8 + f);
-      for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
+      for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d]) {
         g.Rayo[t][d][n++] = static_cast<int8_t>(r * 8 + f);
+        g.Direccion[t][r * 8 + f] = static_cast<int8_t>(d);
+      }
       g.LargoRayo[t][d] = static_cast<int8_t>(n);
     }
   }
@@ -137,6 +142,46 @@ static inline int PrimeraOcupada(int t, int d) {
   for (int i = 0, n = GeometriaSee.LargoRayo[t][d]; i < n; i++)
     if (tablero[rayo[i]] != Vacia) return rayo[i];
   return -1;
+}
+
+// 1 when, on the board as it stands, the first piece met from square rey along ray d is a
+// slider of the colour (1 white) that moves along that ray.
+static inline bool RayoAtaca(int rey, int d, int blancas) {
+  const int c = PrimeraOcupada(rey, d);
+  if (c < 0) return false;
+  const int p = TableroGlobal.Casillas[c] - (blancas ? 0 : 7);
+  return p == DamaBlanca || p == (d < 4 ? AlfilBlanco : TorreBlanca);
+}
+
+// Returns 1 when the move just made on the real board (neither castling nor en passant)
+// attacks the king of the side now to move; the same as Jaque(Turno) in any position the
+// search reaches, where that king was safe before the move. Only the origin emptied and
+// only the destination changed, so the attacker is the moved piece itself or a slider
+// whose line to the king runs through the origin.
+int JugadaDaJaque(int32_t jugada) {
+  const TipoTablero &b = TableroGlobal;
+  const int o = Origen(jugada), d = Destino(jugada);
+  const int blancas = b.Turno ? 0 : 1;  // colour of the moved piece
+  const int rey = blancas ? b.CasillaReyNegro : b.CasillaReyBlanco;
+  const int p = b.Casillas[d] - (blancas ? 0 : 7);
+  bool ataca = false;
+  if (p == PeonBlanco) {
+    const int8_t *c = GeometriaSee.Peon[blancas][rey];
+    for (int i = 0; i < GeometriaSee.NumeroPeon[blancas][rey]; i++) ataca |= c[i] == d;
+  } else if (p == CaballoBlanco) {
+    const int8_t *c = GeometriaSee.Caballo[rey];
+    for (int i = 0; i < GeometriaSee.NumeroCaballo[rey]; i++) ataca |= c[i] == d;
+  } else if (p == ReyBlanco) {
+    const int8_t *c = GeometriaSee.Rey[rey];
+    for (int i = 0; i < GeometriaSee.NumeroRey[rey]; i++) ataca |= c[i] == d;
+  } else {
+    const int dir = GeometriaSee.Direccion[rey][d];
+    if (dir >= 0 && (p == DamaBlanca || p == (dir < 4 ? AlfilBlanco : TorreBlanca)))
+      ataca = PrimeraOcupada(rey, dir) == d;
+  }
+  if (ataca) return 1;
+  const int dir = GeometriaSee.Direccion[rey][o];
+  return dir >= 0 && RayoAtaca(rey, dir, blancas);
 }
 
 // Sliders: the ray ends, for the rays listed in orden, that hold pieza; the first legal
