@@ -1,88 +1,67 @@
-// Pawn structure: doubled, isolated, backward and passed pawns, one pawn at a time, read
-// from pawn maps. Writes the owner's Puntos and flank counters in Blancas or Negras.
+// Pawn structure: doubled, isolated, backward and passed pawns, found for all pawns of a
+// colour at once on pawn maps. Writes the owner's Puntos and flank counters in Blancas or Negras.
 #include "eval/eval.h"
 
 uint64_t MapaPeones[2];
 
-// Square masks of the pawn rules, by colour (1 white, 0 black) and square. "Ahead" is the
-// pawn's own direction: toward square 0 for white, toward 63 for black.
-struct TipoMascarasPeon {
-  uint64_t Frente[2][64];        // same file, every square ahead
-  uint64_t FrenteLados[2][64];   // neighbouring files, every square ahead
-  uint64_t DiagonalDelante[2][64];  // the two squares one step ahead on the neighbouring files
-  uint64_t DiagonalDetras[2][64];   // the two squares one step behind on the neighbouring files
-  uint64_t Lados[8];             // both neighbouring files of a file, every rank
-};
-static constexpr TipoMascarasPeon CrearMascarasPeon() {
-  TipoMascarasPeon m{};
-  for (int f = 0; f < 8; f++)
-    for (int t = 0; t < 64; t++)
-      if ((t & 7) == f - 1 || (t & 7) == f + 1) m.Lados[f] |= uint64_t{1} << t;
-  for (int color = 0; color < 2; color++) {
-    const int avance = color ? -8 : 8;
-    for (int s = 0; s < 64; s++) {
-      const int f = s & 7;
-      for (int t = s + avance; t >= 0 && t < 64; t += avance) {
-        m.Frente[color][s] |= uint64_t{1} << t;
-        if (f > 0) m.FrenteLados[color][s] |= uint64_t{1} << (t - 1);
-        if (f < 7) m.FrenteLados[color][s] |= uint64_t{1} << (t + 1);
-      }
-      const int delante = s + avance, detras = s - avance;
-      if (delante >= 0 && delante < 64) {
-        if (f > 0) m.DiagonalDelante[color][s] |= uint64_t{1} << (delante - 1);
-        if (f < 7) m.DiagonalDelante[color][s] |= uint64_t{1} << (delante + 1);
-      }
-      if (detras >= 0 && detras < 64) {
-        if (f > 0) m.DiagonalDetras[color][s] |= uint64_t{1} << (detras - 1);
-        if (f < 7) m.DiagonalDetras[color][s] |= uint64_t{1} << (detras + 1);
-      }
-    }
-  }
-  return m;
+static constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
+static constexpr uint64_t kColumnaH = kColumnaA << 7;
+static constexpr uint64_t kFlancoRey = 0xf0f0f0f0f0f0f0f0ULL;  // files e..h
+
+// One rank in the pawn's own direction (white toward square 0), or back.
+template <int Color> static inline uint64_t Adelante(uint64_t x) { return Color ? x >> 8 : x << 8; }
+template <int Color> static inline uint64_t Atras(uint64_t x) { return Color ? x << 8 : x >> 8; }
+// The squares themselves and every square behind them on their files.
+template <int Color> static inline uint64_t RellenoAtras(uint64_t x) {
+  if (Color) { x |= x << 8; x |= x << 16; x |= x << 32; }
+  else       { x |= x >> 8; x |= x >> 16; x |= x >> 32; }
+  return x;
 }
-static constexpr TipoMascarasPeon Mascaras = CrearMascarasPeon();
+// The neighbouring squares on the same rank (files f - 1 and f + 1, no wrap).
+static inline uint64_t Lados(uint64_t x) { return ((x << 1) & ~kColumnaA) | ((x >> 1) & ~kColumnaH); }
+// Every square of the files that hold a square of x.
+static inline uint64_t Columnas(uint64_t x) {
+  x |= x << 8; x |= x << 16; x |= x << 32;
+  x |= x >> 8; x |= x >> 16; x |= x >> 32;
+  return x;
+}
 
-// The terms of the pawn of colour color on casilla, given the pawn maps of its side
-// (propios) and of the other (enemigos).
-static inline void TerminoPeon(int casilla, int color, uint64_t propios, uint64_t enemigos) {
-  TipoBando *propio = color ? &Blancas : &Negras;
-  const int f = casilla & 7;
-  const int q = color ? 7 - (casilla >> 3) : casilla >> 3;
+// Adds the terms of the pawns in cuales (own pawns of colour Color) given the maps of
+// both sides. Each rule is a set over all those pawns:
+// 1. doubled: the first pawn met ahead on the file is an own pawn (own pawns spread
+//    backward over empty squares, and the first pawn reached is doubled);
+// 2. flank; 3. passed: no pawn ahead on the file, no enemy pawn ahead on the neighbouring
+//    files; 4. isolated: no own pawn on either neighbouring file;
+// 5.-6. backward: not isolated, not defended by an own pawn diagonally behind, with an
+//    own pawn diagonally ahead; 7. the passed bonus by relative rank.
+template <int Color>
+static void TerminosPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales) {
+  TipoBando *propio = Color ? &Blancas : &Negras;
+  const uint64_t todos = propios | enemigos;
 
-  // 1. File ahead: the first pawn met decides doubled or passed candidate (white meets
-  // the highest square below it first, black the lowest above it).
-  bool doblado = false, candidato = true;
-  const uint64_t frente = Mascaras.Frente[color][casilla] & (propios | enemigos);
-  if (frente) {
-    const int primero = color ? 63 - __builtin_clzll(frente) : __builtin_ctzll(frente);
-    doblado = (propios >> primero) & 1;
-    candidato = false;
+  uint64_t alcanzadas = propios;  // own pawns and the empty squares behind them
+  for (uint64_t paso = Atras<Color>(alcanzadas) & ~todos; paso & ~alcanzadas; paso = Atras<Color>(paso) & ~todos)
+    alcanzadas |= paso;
+  const uint64_t doblados = Atras<Color>(alcanzadas) & propios & cuales;
+
+  propio->PeonesFlancoRey += ContarCasillas(cuales & kFlancoRey);
+  propio->PeonesFlancoDama += ContarCasillas(cuales & ~kFlancoRey);
+
+  const uint64_t tapados = RellenoAtras<Color>(Atras<Color>(todos));
+  const uint64_t vigilados = Lados(RellenoAtras<Color>(Atras<Color>(enemigos)));
+  const uint64_t pasados = cuales & ~tapados & ~vigilados;
+  const uint64_t aislados = cuales & ~Lados(Columnas(propios));
+  const uint64_t defendidos = Adelante<Color>(Lados(propios));
+  const uint64_t conAvanzado = Atras<Color>(Lados(propios));
+  const uint64_t retrasados = cuales & ~aislados & ~defendidos & conAvanzado;
+
+  for (uint64_t p = doblados; p; p &= p - 1) SUMA(&propio->Puntos, &PENALIZACION_PEON_DOBLE[__builtin_ctzll(p) & 7]);
+  for (uint64_t p = aislados; p; p &= p - 1) SUMA(&propio->Puntos, &PEON_AISLADO[__builtin_ctzll(p) & 7]);
+  for (uint64_t p = retrasados; p; p &= p - 1) SUMA(&propio->Puntos, &PEON_RETRASADO[__builtin_ctzll(p) & 7]);
+  for (uint64_t p = pasados; p; p &= p - 1) {
+    const int s = __builtin_ctzll(p);
+    SUMA(&propio->Puntos, &PEON_PASADO[Color ? 7 - (s >> 3) : s >> 3]);
   }
-
-  // 2. Flank.
-  if (f >= 4) propio->PeonesFlancoRey++;
-  else        propio->PeonesFlancoDama++;
-
-  // 3. Passed: no enemy pawn ahead on the neighbouring files.
-  const bool pasado = candidato && !(enemigos & Mascaras.FrenteLados[color][casilla]);
-
-  // 4. Isolated: no own pawn on either neighbouring file.
-  const bool aislado = !(propios & Mascaras.Lados[f]);
-
-  if (aislado) {
-    // 5. Isolated pawns get no backward test.
-    if (doblado) SUMA(&propio->Puntos, &PENALIZACION_PEON_DOBLE[f]);
-    SUMA(&propio->Puntos, &PEON_AISLADO[f]);
-  } else {
-    // 6. Defended, or backward when a neighbour has advanced one rank beyond it.
-    const bool defendido = propios & Mascaras.DiagonalDetras[color][casilla];
-    if (doblado) SUMA(&propio->Puntos, &PENALIZACION_PEON_DOBLE[f]);
-    if (!defendido && (propios & Mascaras.DiagonalDelante[color][casilla]))
-      SUMA(&propio->Puntos, &PEON_RETRASADO[f]);
-  }
-
-  // 7. Passed bonus by relative rank, whatever else applied.
-  if (pasado) SUMA(&propio->Puntos, &PEON_PASADO[q]);
 }
 
 // Scores the pawn of colour color on casilla into its owner's Puntos from the board as it
@@ -93,12 +72,14 @@ void EvaluarPeones(int casilla, int color) {
     if (TableroGlobal.Casillas[t] == PeonBlanco) blancos |= uint64_t{1} << t;
     if (TableroGlobal.Casillas[t] == PeonNegro) negros |= uint64_t{1} << t;
   }
-  TerminoPeon(casilla, color, color ? blancos : negros, color ? negros : blancos);
+  const uint64_t bit = uint64_t{1} << casilla;
+  if (color) TerminosPeones<1>(blancos | bit, negros, bit);
+  else       TerminosPeones<0>(negros | bit, blancos, bit);
 }
 
 // Scores every pawn of colour color from the maps in MapaPeones; called by the scan once
 // both maps are complete.
 void EvaluarPeonesMapa(int color) {
-  const uint64_t propios = MapaPeones[color], enemigos = MapaPeones[color ^ 1];
-  for (uint64_t p = propios; p; p &= p - 1) TerminoPeon(__builtin_ctzll(p), color, propios, enemigos);
+  if (color) TerminosPeones<1>(MapaPeones[1], MapaPeones[0], MapaPeones[1]);
+  else       TerminosPeones<0>(MapaPeones[0], MapaPeones[1], MapaPeones[0]);
 }
