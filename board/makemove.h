@@ -314,6 +314,50 @@ template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDescubierto(int 
   return 0;
 }
 
+// 1 when the piece p (of the attacking colour) standing on d attacks square k, by the
+// rules of the full attack test: pawn and knight contacts with their colour rules, and for
+// sliders the line from k to d, which must be empty in between.
+template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDirecto(int p, int d, int k) {
+  typedef Atacantes<AtacanBlancas> A;
+  const int32_t *c = TableroGlobal.Casillas;
+  const int32_t *color = TableroGlobal.ColorCasilla;
+  const int rk = k >> 3, fk = k & 7, rd = d >> 3, fd = d & 7;
+  bool recta = false, diagonal = false;
+  switch (p) {
+    case A::Peon:
+      if (color[d] != color[k]) return 0;
+      return AtacanBlancas ? ((d == k + 7 && k < 57) || (d == k + 9 && k < 55))
+                           : ((d == k - 7 && k > 6) || (d == k - 9 && k > 8));
+    case A::Caballo: {
+      const int dif = d - k;
+      return color[d] != color[k] && (dif == 10 || dif == -6 || dif == 6 || dif == -10 || dif == 17 ||
+                                      dif == 15 || dif == -15 || dif == -17);
+    }
+    case A::Alfil: diagonal = true; break;
+    case A::Torre: recta = true; break;
+    case A::Dama: recta = diagonal = true; break;
+    default: return 0;
+  }
+  int paso;
+  if (recta && rd == rk) paso = fd > fk ? 1 : -1;
+  else if (recta && fd == fk) paso = rd > rk ? 8 : -8;
+  else if (diagonal && (rd - rk == fd - fk || rd - rk == fk - fd)) paso = (rd > rk ? 8 : -8) + (fd > fk ? 1 : -1);
+  else return 0;
+  int t = k + paso;
+  while (t != d && c[t] == Vacia) t += paso;
+  return t == d;
+}
+
+// After the ordinary move jugada by a piece other than the king, made from a position in
+// which the king of the side now to move, on k, was not attacked: 1 when it is attacked
+// now. Only the moved piece on its destination or a line opened through the vacated
+// origin can reach it.
+template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int JaqueTrasMover(int32_t jugada, int k) {
+  const int d = Destino(jugada);
+  return AtaqueDirecto<AtacanBlancas>(TableroGlobal.Casillas[d], d, k) ||
+         AtaqueDescubierto<AtacanBlancas>(k, Origen(jugada));
+}
+
 // The legality test of HacerMovimientoLegal, after Mover.
 static SIEMPRE_EN_LINEA int LegalTrasMover(int32_t jugada, int enJaque) {
   const TipoTablero &t = TableroGlobal;

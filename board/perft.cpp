@@ -16,15 +16,33 @@ template <bool Desglose> static inline void ContarHoja(ContadoresPerft &k, int32
   if ((jugada & MASCARA_CORONACION) != MASCARA_CORONACION) k.Coronaciones++;
 }
 
-// Leaf counting below one node, whose level is depth (the root's children are at 1);
-// returns the leaves found. The leaf level is played and tested like every other (each
-// leaf move is made with the legality test), so perft checks make/unmake as well as
-// generation. The node's own check state is taken once, so that each move's test is
-// the cheap one out of check. The kinds are counted only for the divide output.
-template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, ContadoresPerft &k) {
+// Whether the side to move is in check after the move m, made from a node at level 1 or
+// deeper. Such a node was reached by a legal move, so the king now to move was not attacked
+// there; after an ordinary move by a piece other than the king only that piece and the line
+// through its origin can attack it. Other moves, and a side without its king on its square,
+// take the full test.
+static inline int EnJaqueTras(int32_t m) {
+  const TipoTablero &t = TableroGlobal;
+  const int pieza = Pieza(m);
+  if (!EsEspecial(m) && pieza != ReyBlanco && pieza != ReyNegro) {
+    if (pieza <= ReyBlanco) {
+      if (t.Casillas[t.CasillaReyNegro] == ReyNegro) return JaqueTrasMover<true>(m, t.CasillaReyNegro);
+    } else {
+      if (t.Casillas[t.CasillaReyBlanco] == ReyBlanco) return JaqueTrasMover<false>(m, t.CasillaReyBlanco);
+    }
+  }
+  return Jaque(t.Turno);
+}
+
+// Leaf counting below one node, whose level is depth (the root's children are at 1) and
+// whose side to move is in check when enJaque is 1; returns the leaves found. The leaf
+// level is played and tested like every other (each leaf move is made with the legality
+// test), so perft checks make/unmake as well as generation. Knowing the node's check state
+// makes each move's test the cheap one out of check. The kinds are counted only for the
+// divide output.
+template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, ContadoresPerft &k, int enJaque) {
   ListaMovimientos lista;
   const int n = GenerarMovimientos(1, lista);
-  const int enJaque = Jaque(TableroGlobal.Turno);
   const TipoNodo nodo = GuardarEstado();
   uint64_t cuenta = 0;
   if (depth + 1 == maxDepth) {
@@ -52,25 +70,27 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
     const int32_t m = lista[i].Jugada;
     if (EsEspecial(m)) {
       MoverEspecial(m);
-      if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k);
+      if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k, EnJaqueTras(m));
       DeshacerEspecial();
     } else {
       MoverOrdinario(m, nodo);
-      if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k);
+      if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k, EnJaqueTras(m));
       DeshacerOrdinario(m, nodo);
     }
   }
   return cuenta;
 }
 
-// Leaves below the root move m, already made and legal, for a run to maxDepth.
+// Leaves below the root move m, already made and legal, for a run to maxDepth. The root
+// is a set-up position, in which the side not to move may stand in check, so its
+// children take the full check test.
 template <bool Desglose> static uint64_t BajoRaiz(int maxDepth, ContadoresPerft &k, int32_t m) {
   if (maxDepth == 1) {
     ContarHoja<Desglose>(k, m);
     k.Nodos++;
     return 1;
   }
-  return MiniMax<Desglose>(1, maxDepth, k);
+  return MiniMax<Desglose>(1, maxDepth, k, Jaque(TableroGlobal.Turno));
 }
 
 // Deepest perft the undo stack allows from the current Ply (at least 1).
