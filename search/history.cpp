@@ -22,26 +22,6 @@ void HistoricoIniciar() {
   Min_Historico = 0;
 }
 
-// Piece type 1..6 of a move word's Pieza field (both colours folded), 0 when it is not a piece.
-static inline int TipoPiezaPrevia(int32_t jugada) {
-  const int p = Pieza(jugada);
-  if (p >= 1 && p <= 6) return p;
-  if (p >= 8 && p <= 13) return p - 7;
-  return 0;
-}
-
-// Returns the refutation stored for the move that led to the current position; 0 at the
-// root and its replies, after a null move, and when none was stored.
-int HistoricoMovimientoRefutacion() {
-  const int ply = TableroGlobal.Ply;
-  if (ply <= 1) return 0;
-  const int32_t previa = TableroGlobal.Deshacer[ply - 1].Jugada;
-  if (previa == 0) return 0;
-  const int t = TipoPiezaPrevia(previa);
-  if (t == 0) return 0;
-  return HistoricoRefutacion[t][Origen(previa)][Destino(previa)];
-}
-
 // Adds delta to one counter, held within the 32-bit range, and widens the extremes.
 static inline void AjustarContador(int32_t jugada, int delta) {
   int &h = Historico[Origen(jugada)][Destino(jugada)];

@@ -58,8 +58,25 @@ extern int Historico_Killer[64][2];          // per ply; slot 0 most recent
 extern int Historico_Killer_Mate[64][2];     // per ply, cut-offs with a mate score
 extern int HistoricoRefutacion[7][64][64];   // [piece type][from][to] of the previous move
 void HistoricoIniciar();                     // all tables and extremes to 0
-int  HistoricoMovimientoRefutacion();        // refutation of the previous move, or 0
 // The tests below run for every move of every node, so they are inline here.
+// Piece type 1..6 of a move word's Pieza field (both colours folded), 0 when it is not a piece.
+inline int TipoPiezaPrevia(int32_t jugada) {
+  const int p = Pieza(jugada);
+  if (p >= 1 && p <= 6) return p;
+  if (p >= 8 && p <= 13) return p - 7;
+  return 0;
+}
+// Returns the refutation stored for the move that led to the current position; 0 at the
+// root and its replies, after a null move, and when none was stored.
+inline int HistoricoMovimientoRefutacion() {
+  const int ply = TableroGlobal.Ply;
+  if (ply <= 1) return 0;
+  const int32_t previa = TableroGlobal.Deshacer[ply - 1].Jugada;
+  if (previa == 0) return 0;
+  const int t = TipoPiezaPrevia(previa);
+  if (t == 0) return 0;
+  return HistoricoRefutacion[t][Origen(previa)][Destino(previa)];
+}
 // Returns 1 for a quiet move: no capture, no promotion, no en passant (castling and
 // double steps are quiet).
 inline int MovimientoTranquilo(int32_t jugada) {
