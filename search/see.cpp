@@ -238,23 +238,29 @@ int32_t SeeDamaN(int t)    { return ObjetivoValido(t, DamaNegra) ? BuscarRayos(t
 int32_t SeeReyB(int t)     { return ObjetivoValido(t, ReyBlanco) ? Reyes(t, ReyBlanco) : 0; }
 int32_t SeeReyN(int t)     { return ObjetivoValido(t, ReyNegro) ? Reyes(t, ReyNegro) : 0; }
 
-// Returns the least valuable legal capture of side bando (non-zero = white) on the
-// square, left made, or 0 with nothing made. Same result as trying the finders of that
-// colour in the order pawn, knight, bishop, rook, queen, king. The ray ends are found once
-// for the three sliders; an illegal capture tried meanwhile is undone, so they stay valid.
-int ObtenerAtaquesMenores(int casilla, int bando) {
+// The least valuable legal capture of side bando on the square, left made, or 0 with
+// nothing made, given the first occupied square along each ray from it (-1 for an empty
+// ray). An illegal capture tried is undone, so the ray ends stay valid meanwhile.
+static inline int32_t Atacantes(int casilla, int bando, const int primeras[8]) {
   const int peon = bando ? PeonBlanco : PeonNegro;
   if (!ObjetivoValido(casilla, peon)) return 0;
   const int d = bando ? 0 : 7;  // black codes are white codes + 7
   int32_t j;
   if ((j = Peones(casilla, bando ? 1 : 0, peon))) return j;
   if ((j = Caballos(casilla, CaballoBlanco + d))) return j;
-  int primeras[8];
-  for (int i = 0; i < 8; i++) primeras[i] = PrimeraOcupada(casilla, i);
   if ((j = ProbarRayos(casilla, AlfilBlanco + d, primeras, OrdenAlfil, 4))) return j;
   if ((j = ProbarRayos(casilla, TorreBlanca + d, primeras, OrdenTorre, 4))) return j;
   if ((j = ProbarRayos(casilla, DamaBlanca + d, primeras, OrdenDama, 8))) return j;
   return Reyes(casilla, ReyBlanco + d);
+}
+
+// Returns the least valuable legal capture of side bando (non-zero = white) on the
+// square, left made, or 0 with nothing made. Same result as trying the finders of that
+// colour in the order pawn, knight, bishop, rook, queen, king.
+int ObtenerAtaquesMenores(int casilla, int bando) {
+  int primeras[8];
+  for (int i = 0; i < 8; i++) primeras[i] = PrimeraOcupada(casilla, i);
+  return Atacantes(casilla, bando, primeras);
 }
 
 // Returns the material outcome of the capture jugada when both sides recapture with their
@@ -282,10 +288,17 @@ int See(int32_t jugada, int bando) {
     return 0;
   }
 
-  // 2. Recaptures in turn, nobody stopping, until one side has none.
+  // 2. Recaptures in turn, nobody stopping, until one side has none. The ray ends from
+  // the square are found once; a capture only empties its origin, so when that was the
+  // end of a ray, the ray now ends at the next occupied square behind it.
+  int primeras[8];
+  for (int i = 0; i < 8; i++) primeras[i] = PrimeraOcupada(t, i);
   for (; k < 40; k++) {
-    recapturas[k] = ObtenerAtaquesMenores(t, bando);
+    recapturas[k] = Atacantes(t, bando, primeras);
     if (recapturas[k] == 0) break;
+    const int o = Origen(recapturas[k]);
+    const int rayo = GeometriaSee.Direccion[t][o];
+    if (rayo >= 0 && primeras[rayo] == o) primeras[rayo] = PrimeraOcupada(o, rayo);
     bando = bando ? 0 : 1;
   }
 
