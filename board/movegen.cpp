@@ -73,6 +73,7 @@ template <bool Blanco, bool SoloCapturas> static inline void GenerarCaballo(int 
   const int32_t col = color[s];
   const int32_t base = c[s] << 14 | s;
   static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
+#pragma GCC unroll 8
   for (int i = 0; i < 8; i++) {
     int t = s + saltos[i];
     if (static_cast<unsigned>(t) >= 64 || color[t] == col) continue;
@@ -88,6 +89,7 @@ template <bool Blanco, bool SoloCapturas> static inline void GenerarAlfil(int s,
   const int32_t col = color[s];
   const int32_t base = c[s] << 14 | s;
   static constexpr int rayos[4] = {9, 7, -7, -9};
+#pragma GCC unroll 4
   for (int i = 0; i < 4; i++) {
     int d = rayos[i];
     for (int t = s + d; static_cast<unsigned>(t) < 64 && color[t] == col; t += d) {
