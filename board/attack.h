@@ -34,6 +34,7 @@ template <bool Blanco> static inline int CasillaAtacada(int s) {
 
   // 2. Knights.
   static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
+#pragma GCC unroll 8
   for (int i = 0; i < 8; i++) {
     int t = s + saltos[i];
     if (static_cast<unsigned>(t) < 64 && c[t] == A::Caballo && color[t] != col) return 1;
@@ -41,6 +42,7 @@ template <bool Blanco> static inline int CasillaAtacada(int s) {
 
   // 3. Diagonal sliders: the walk stays on squares of the colour of s.
   static constexpr int diagonales[4] = {9, 7, -7, -9};
+#pragma GCC unroll 4
   for (int i = 0; i < 4; i++) {
     int d = diagonales[i];
     for (int t = s + d; static_cast<unsigned>(t) < 64 && color[t] == col; t += d) {
