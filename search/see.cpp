@@ -23,6 +23,11 @@ static TipoSeeMove SeeMove;
 // Clears the capture stack; once at start-up.
 void Inicializar_See() { std::memset(&SeeMove, 0, sizeof SeeMove); }
 
+// Whether the king of the side about to capture in the running exchange is attacked:
+// 0 or 1 while See knows it, -1 otherwise (then the full attack test runs).
+static int JaqueMovedor = -1;
+static int DescubreRey(int32_t jugada);
+
 // Makes a capture touching only Casillas and the king squares; returns 1 when it leaves
 // the mover's king unattacked. The capture stays made either way.
 int SeeHacerMovimiento(int32_t jugada) {
@@ -38,6 +43,7 @@ int SeeHacerMovimiento(int32_t jugada) {
   t.Casillas[d] = pieza;
   t.Casillas[o] = Vacia;
   if (Coronacion(jugada) != Ninguna) t.Casillas[d] = Coronacion(jugada);
+  if (JaqueMovedor == 0 && pieza != ReyBlanco && pieza != ReyNegro) return DescubreRey(jugada) == 0;
   return Jaque(Pieza(jugada) <= 6 ? 1 : 0) == 0;
 }
 
@@ -153,15 +159,12 @@ static inline bool RayoAtaca(int rey, int d, int blancas) {
   return p == DamaBlanca || p == (d < 4 ? AlfilBlanco : TorreBlanca);
 }
 
-// Returns 1 when the move just made on the real board (neither castling nor en passant)
-// attacks the king of the side now to move; the same as Jaque(Turno) in any position the
-// search reaches, where that king was safe before the move. Only the origin emptied and
-// only the destination changed, so the attacker is the moved piece itself or a slider
-// whose line to the king runs through the origin.
-int JugadaDaJaque(int32_t jugada) {
+// 1 when the piece of colour blancas that just moved from o to d (on the board as it
+// stands) attacks the enemy king, given that nothing of that colour attacked it before:
+// only o emptied and only d changed, so the attacker is the piece on d itself or a slider
+// whose line to the king runs through o.
+static inline int AtacaAlRey(int o, int d, int blancas) {
   const TipoTablero &b = TableroGlobal;
-  const int o = Origen(jugada), d = Destino(jugada);
-  const int blancas = b.Turno ? 0 : 1;  // colour of the moved piece
   const int rey = blancas ? b.CasillaReyNegro : b.CasillaReyBlanco;
   const int p = b.Casillas[d] - (blancas ? 0 : 7);
   bool ataca = false;
@@ -182,6 +185,26 @@ int JugadaDaJaque(int32_t jugada) {
   if (ataca) return 1;
   const int dir = GeometriaSee.Direccion[rey][o];
   return dir >= 0 && RayoAtaca(rey, dir, blancas);
+}
+
+// Returns 1 when the move just made on the real board (neither castling nor en passant)
+// attacks the king of the side now to move; the same as Jaque(Turno) in any position the
+// search reaches, where that king was safe before the move. Only the origin emptied and
+// only the destination changed, so the attacker is the moved piece itself or a slider
+// whose line to the king runs through the origin.
+int JugadaDaJaque(int32_t jugada) {
+  return AtacaAlRey(Origen(jugada), Destino(jugada), TableroGlobal.Turno ? 0 : 1);
+}
+
+// After a capture by a piece other than the king whose side was not in check: 1 when it
+// uncovered an attack on its own king along the line through its origin, the only line
+// the capture can have opened (the piece taken attacked nothing).
+static int DescubreRey(int32_t jugada) {
+  const TipoTablero &b = TableroGlobal;
+  const int blancas = Pieza(jugada) <= 6 ? 1 : 0;
+  const int rey = blancas ? b.CasillaReyBlanco : b.CasillaReyNegro;
+  const int dir = GeometriaSee.Direccion[rey][Origen(jugada)];
+  return dir >= 0 && RayoAtaca(rey, dir, blancas ? 0 : 1);
 }
 
 // Sliders: the ray ends, for the rays listed in orden, that hold pieza; the first legal
@@ -291,16 +314,22 @@ int See(int32_t jugada, int bando) {
   // 2. Recaptures in turn, nobody stopping, until one side has none. The ray ends from
   // the square are found once; a capture only empties its origin, so when that was the
   // end of a ray, the ray now ends at the next occupied square behind it.
+  // Whether the side about to capture is in check follows from the capture before it:
+  // its king was safe before that capture (it had just moved legally, or the position
+  // was legal with it not to move).
   int primeras[8];
   for (int i = 0; i < 8; i++) primeras[i] = PrimeraOcupada(t, i);
+  JaqueMovedor = AtacaAlRey(Origen(jugada), t, bando ? 0 : 1);
   for (; k < 40; k++) {
     recapturas[k] = Atacantes(t, bando, primeras);
     if (recapturas[k] == 0) break;
     const int o = Origen(recapturas[k]);
     const int rayo = GeometriaSee.Direccion[t][o];
     if (rayo >= 0 && primeras[rayo] == o) primeras[rayo] = PrimeraOcupada(o, rayo);
+    JaqueMovedor = AtacaAlRey(o, t, bando ? 1 : 0);
     bando = bando ? 0 : 1;
   }
+  JaqueMovedor = -1;
 
   // 3. Restore the board, then sum the values taken with alternating signs.
   while (SeeMove.NumeroSee > 0) SeeDeshacerMovimiento();
