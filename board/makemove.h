@@ -358,14 +358,15 @@ template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int JaqueTrasMover(int32_t
          AtaqueDescubierto<AtacanBlancas>(k, Origen(jugada));
 }
 
-// The legality test of HacerMovimientoLegal, after Mover.
-static SIEMPRE_EN_LINEA int LegalTrasMover(int32_t jugada, int enJaque) {
+// The legality test of HacerMovimientoLegal, after Mover; Ordinaria when the move is known
+// to be neither castling nor en passant.
+template <bool Ordinaria = false> static SIEMPRE_EN_LINEA int LegalTrasMover(int32_t jugada, int enJaque) {
   const TipoTablero &t = TableroGlobal;
   const int pieza = Pieza(jugada);
   const bool blanco = pieza <= ReyBlanco;
   const int rey = blanco ? t.CasillaReyBlanco : t.CasillaReyNegro;
   if (!enJaque && pieza != ReyBlanco && pieza != ReyNegro && Origen(jugada) != rey &&
-      !(jugada & (FlagAlPaso | FlagEnroque))) {
+      (Ordinaria || !(jugada & (FlagAlPaso | FlagEnroque)))) {
     return 1 - (blanco ? AtaqueDescubierto<false>(rey, Origen(jugada)) : AtaqueDescubierto<true>(rey, Origen(jugada)));
   }
   return 1 - (blanco ? CasillaAtacada<false>(rey) : CasillaAtacada<true>(rey));

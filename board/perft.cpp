@@ -55,7 +55,7 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
         DeshacerEspecial();
       } else {
         MoverOrdinario(m, nodo);
-        legal = LegalTrasMover(m, enJaque);
+        legal = LegalTrasMover<true>(m, enJaque);
         DeshacerOrdinario(m, nodo);
       }
       if (legal) {
@@ -74,7 +74,7 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
       DeshacerEspecial();
     } else {
       MoverOrdinario(m, nodo);
-      if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k, EnJaqueTras(m));
+      if (LegalTrasMover<true>(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k, EnJaqueTras(m));
       DeshacerOrdinario(m, nodo);
     }
   }
