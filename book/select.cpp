@@ -45,14 +45,15 @@ static int JugadaLegal(const char *texto) {
   return legal;
 }
 
-// Prepares the query for the move text and binds its values; 1 when ready. The text and
+// Prepares the query for the move text and binds its values; SQLITE_OK_LIBRO when ready,
+// else the result code that failed. The text and
 // Variante are bound values; the SQL holds only a fixed table name. A line qualifies when
 // it begins with the whole text followed by a blank: compared byte by byte (whatever the
 // column's collation), those are the lines from text + " " up to text + "!", a range that
 // an index on Partida serves.
 static int PrepararConsulta(const char *jugadas) {
   const char *tabla = NombreTablaLibro();
-  if (!tabla) return 0;
+  if (!tabla) return SQLITE_ERROR_LIBRO;
   int conMovimientos = jugadas[0] != '\0';
   int estandar = LibroSql.Estandar == 1;
   const char *columnas = (!estandar && conMovimientos) ? "Partida, Variante" : "Partida";
@@ -70,21 +71,32 @@ static int PrepararConsulta(const char *jugadas) {
                 "SELECT %s FROM %s%s ORDER BY random() LIMIT 1", columnas, tabla, condicion);
 
   TipoFuncionesSqlite &f = FuncionesSqlite;
-  if (f.sqlite3_prepare_v2(LibroSql.BaseDeDatos, LibroSql.Consulta, -1, &LibroSql.Sentencia,
-                           nullptr) != SQLITE_OK_LIBRO || !LibroSql.Sentencia)
-    return 0;
+  int resultado = f.sqlite3_prepare_v2(LibroSql.BaseDeDatos, LibroSql.Consulta, -1,
+                                       &LibroSql.Sentencia, nullptr);
+  if (resultado != SQLITE_OK_LIBRO) return resultado;
+  if (!LibroSql.Sentencia) return SQLITE_ERROR_LIBRO;
   int indice = 1;
   if (conMovimientos &&
-      f.sqlite3_bind_text(LibroSql.Sentencia, indice++, jugadas, -1, VALOR_COPIADO) != SQLITE_OK_LIBRO)
-    return 0;
+      (resultado = f.sqlite3_bind_text(LibroSql.Sentencia, indice++, jugadas, -1,
+                                       VALOR_COPIADO)) != SQLITE_OK_LIBRO)
+    return resultado;
   if (!estandar) {
     // Variante is written without a terminator into a cleared 9-byte field.
     char variante[sizeof LibroSql.Variante + 1] = {0};
     std::memcpy(variante, LibroSql.Variante, sizeof LibroSql.Variante);
-    if (f.sqlite3_bind_text(LibroSql.Sentencia, indice, variante, -1, VALOR_COPIADO) != SQLITE_OK_LIBRO)
-      return 0;
+    if ((resultado = f.sqlite3_bind_text(LibroSql.Sentencia, indice, variante, -1,
+                                         VALOR_COPIADO)) != SQLITE_OK_LIBRO)
+      return resultado;
   }
-  return 1;
+  return SQLITE_OK_LIBRO;
+}
+
+// Reports a failed book query; the game then leaves the book, so it is said once.
+static void InformarErrorLibro(int resultado) {
+  std::puts("Opening book error.");
+  std::fflush(stdout);
+  std::printf("Error code: %d\n", resultado);
+  std::fflush(stdout);
 }
 
 // Ends a query: closes the book, sets the out-of-book mark, returns the result.
@@ -116,8 +128,13 @@ int BuscarJugadaLibro(char *jugadas) {
     Ajedrez960EnroqueVariante();
     jugadas = LibroSql.Jugadas;
   }
-  // 5. Prepare and bind; a failure (a missing table, say) is silent.
-  if (!PrepararConsulta(jugadas)) return TerminarConsulta(0);
+  // 5. Prepare and bind; a failure (a missing table, a file that is no database, a lock)
+  // is reported and the search plays without the book.
+  int error = PrepararConsulta(jugadas);
+  if (error != SQLITE_OK_LIBRO) {
+    InformarErrorLibro(error);
+    return TerminarConsulta(0);
+  }
   // 6.-7. At most one row; the line is read up to its first 100 characters.
   char linea[101] = {0};
   int resultado;
@@ -127,10 +144,7 @@ int BuscarJugadaLibro(char *jugadas) {
     if (texto) std::strncpy(linea, reinterpret_cast<const char *>(texto), sizeof linea - 1);
   }
   if (resultado != SQLITE_DONE_LIBRO) {
-    std::puts("Opening book error.");
-    std::fflush(stdout);
-    std::printf("Error code: %d\n", resultado);
-    std::fflush(stdout);
+    InformarErrorLibro(resultado);
     return TerminarConsulta(0);
   }
   // 8. The next move: the four characters after the game's moves and their blank.

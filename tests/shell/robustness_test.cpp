@@ -252,6 +252,7 @@ struct BookCase {
   const char *name;
   std::vector<std::string> sql;   // empty: a file that is not a database
   bool locked;
+  bool queryFails;                // go must say so with a clear line, then search
 };
 
 class BrokenBook : public ::testing::TestWithParam<BookCase> {};
@@ -283,6 +284,7 @@ TEST_P(BrokenBook, PlaysWithoutTheBook) {
   const std::vector<std::string> lines = engine.ReadUntil("bestmove");
   ASSERT_FALSE(lines.empty()) << "no bestmove";
   EXPECT_TRUE(LegalMoves(position, false).count(BestMove(lines))) << Joined(lines);
+  EXPECT_EQ(Contains(lines, "Opening book error."), c.queryFails) << Joined(lines);
   engine.Send("book");
   const std::vector<std::string> report = engine.Sync(30000);
   EXPECT_TRUE(engine.Running()) << Joined(report);
@@ -295,16 +297,16 @@ const std::string kCreate = "CREATE TABLE Book (Partida TEXT)";
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenBook,
     ::testing::Values(
-        BookCase{"NotADatabase", {}, false},
-        BookCase{"NoTables", {"CREATE TABLE Otra (x TEXT)"}, false},
-        BookCase{"WrongColumn", {"CREATE TABLE Book (Linea TEXT)", "INSERT INTO Book VALUES ('e2e4 e7e5')"}, false},
-        BookCase{"NullLine", {kCreate, "INSERT INTO Book VALUES (NULL)", "INSERT INTO Book VALUES (NULL)"}, false},
-        BookCase{"OverLongLine", {kCreate, "INSERT INTO Book VALUES ('e2e4' || replace(hex(zeroblob(400)), '00', ' e7e5'))"}, false},
+        BookCase{"NotADatabase", {}, false, true},
+        BookCase{"NoTables", {"CREATE TABLE Otra (x TEXT)"}, false, true},
+        BookCase{"WrongColumn", {"CREATE TABLE Book (Linea TEXT)", "INSERT INTO Book VALUES ('e2e4 e7e5')"}, false, true},
+        BookCase{"NullLine", {kCreate, "INSERT INTO Book VALUES (NULL)", "INSERT INTO Book VALUES (NULL)"}, false, false},
+        BookCase{"OverLongLine", {kCreate, "INSERT INTO Book VALUES ('e2e4' || replace(hex(zeroblob(400)), '00', ' e7e5'))"}, false, false},
         BookCase{"NonAsciiText", {kCreate, "INSERT INTO Book VALUES ('e2e4 é7é5 ü1ü3')",
-                                  "INSERT INTO Book VALUES (CAST(X'6532653420FFFE00413F' AS TEXT))"}, false},
-        BookCase{"NumberAndBlob", {kCreate, "INSERT INTO Book VALUES (12345)", "INSERT INTO Book VALUES (X'00')"}, false},
-        BookCase{"IllegalNextMove", {kCreate, "INSERT INTO Book VALUES ('e2e4 e8e1')"}, false},
-        BookCase{"Locked", {kCreate, "INSERT INTO Book VALUES ('e2e4 e7e5 g1f3')"}, true}),
+                                  "INSERT INTO Book VALUES (CAST(X'6532653420FFFE00413F' AS TEXT))"}, false, false},
+        BookCase{"NumberAndBlob", {kCreate, "INSERT INTO Book VALUES (12345)", "INSERT INTO Book VALUES (X'00')"}, false, false},
+        BookCase{"IllegalNextMove", {kCreate, "INSERT INTO Book VALUES ('e2e4 e8e1')"}, false, false},
+        BookCase{"Locked", {kCreate, "INSERT INTO Book VALUES ('e2e4 e7e5 g1f3')"}, true, true}),
     [](const ::testing::TestParamInfo<BookCase> &i) { return std::string(i.param.name); });
 
 }  // namespace
