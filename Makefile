@@ -34,12 +34,14 @@ test-sanitize: deps
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE nosanitize
 
-test: test-release test-sanitize
+# The sanitizer run comes last so that its CTest summary closes the output.
+test: test-release fuzz-short valgrind test-sanitize
 
-# The libFuzzer targets, a minute each, two at a time (bench/fuzz.sh runs them longer).
+# The libFuzzer targets, a minute each with a fixed seed, two at a time
+# (bench/fuzz.sh runs them longer, with random seeds).
 .PHONY: fuzz-short
 fuzz-short: deps
-	bash bench/fuzz.sh 60
+	FUZZ_SEED=1 bash bench/fuzz.sh 60
 
 # A scripted session under valgrind memcheck, about 20 s (bench/valgrind.sh).
 .PHONY: valgrind

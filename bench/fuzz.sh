@@ -13,6 +13,7 @@ SECONDS_PER_TARGET=${1:-3600}
 RUNS_PER_TARGET=${2:-10000000}
 PARALLEL=${3:-2}
 BUILD=${FUZZ_BUILD:-$ROOT/build/libfuzzer}   # FUZZ_BUILD: another build directory
+SEED=${FUZZ_SEED:-0}                         # FUZZ_SEED: fixed mutation seed (0 = random)
 TARGETS=(fen dispatcher book encoders)
 # Longest input per target: a position line, a short session, a move text, a board.
 declare -A MAX_LEN=([fen]=400 [dispatcher]=4096 [book]=300 [encoders]=80)
@@ -34,7 +35,7 @@ run_target() {
   local status=0 dict=()
   [ -f "$ROOT/fuzz/dict/$t.dict" ] && dict=(-dict="$ROOT/fuzz/dict/$t.dict")
   "$BUILD/fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$SECONDS_PER_TARGET" -runs="$RUNS_PER_TARGET" \
-    -max_len="${MAX_LEN[$t]}" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+    -max_len="${MAX_LEN[$t]}" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -seed="$SEED" \
     -artifact_prefix="$art/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
   local runs seconds
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/fuzz.log" | grep -o '[0-9]*$' || true)
