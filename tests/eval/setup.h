@@ -8,20 +8,12 @@
 #include <string>
 
 #include "eval/eval.h"
+#include "support/game_board.h"
 
 // Sets up the FEN as the engine's position command does; fails the test if it is rejected.
 inline void Colocar(const std::string &fen) {
   CargarEvaluacion();
-  for (int s = 0; s < 64; s++) TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0;
-  LimpiarPuntuacion(1);
-  TableroGlobal.Regla50 = 0;
-  TableroGlobal.NumeroClaves = 0;
-  TableroGlobal.Ply = 0;
-  char texto[256] = {0};
-  char variante[16] = {0};
-  std::strncpy(texto, fen.c_str(), sizeof texto - 1);
-  ASSERT_EQ(CargarFen(texto, variante), 1) << fen;
-  ObtenerKey();
+  ASSERT_TRUE(PrepararPosicion(fen, TipoJuego.Ajedrez960)) << fen;
 }
 
 // Square number of a name such as "e4".

@@ -10,23 +10,14 @@
 #include "board/board.h"
 #include "eval/eval.h"
 #include "search/search.h"
+#include "support/game_board.h"
 
 // Sets up the position as the position command does: evaluation tables (once), square
 // colours, counts cleared, clock and key history empty, FEN read, key computed, root ply.
 inline void PonerPosicion(const std::string &fen) {
   static const bool tablas = (CargarEvaluacion(), true);
   (void)tablas;
-  TipoTablero &t = TableroGlobal;
-  for (int s = 0; s < 64; s++) t.ColorCasilla[s] = (((s >> 3) + (s & 7)) % 2 == 0) ? 1 : 0;
-  for (int i = 0; i < 5; i++) Blancas.Cuenta[i] = Negras.Cuenta[i] = 0;
-  t.Regla50 = 0;
-  t.NumeroClaves = 0;
-  t.Ply = 0;
-  char texto[256] = {0};
-  char variante[16] = {0};
-  std::strncpy(texto, fen.c_str(), sizeof texto - 1);
-  ASSERT_EQ(CargarFen(texto, variante), 1) << fen;
-  ObtenerKey();
+  ASSERT_TRUE(PrepararPosicion(fen, TipoJuego.Ajedrez960)) << fen;
 }
 
 inline int CasillaDe(const char *c) { return (8 - (c[1] - '0')) * 8 + (c[0] - 'a'); }

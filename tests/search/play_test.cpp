@@ -14,25 +14,9 @@
 #include "search/search.h"
 #include "eval/eval.h"
 #include "support/engine_process.h"
+#include "support/game_board.h"
 
 namespace {
-
-// Sets up a FEN in this process with the engine's own board code.
-bool Preparar(const std::string &fen) {
-  for (int s = 0; s < 64; s++) TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0;
-  std::memset(TableroGlobal.HistorialClaves, 0, sizeof TableroGlobal.HistorialClaves);
-  TableroGlobal.NumeroClaves = 0;
-  TableroGlobal.Regla50 = 0;
-  TableroGlobal.Ply = 0;
-  TipoJuego.Ajedrez960 = 0;
-  LimpiarPuntuacion(1);
-  char texto[256] = {0};
-  char variante[16] = {0};
-  std::strncpy(texto, fen.c_str(), sizeof texto - 1);
-  if (CargarFen(texto, variante) != 1) return false;
-  ObtenerKey();
-  return true;
-}
 
 // Standard input of this process replaced by a pipe for the life of the object, so that
 // the search's input polling sees only what the test writes (and never end of input).
@@ -68,38 +52,10 @@ void IniciarMotor() {
   A_Inicio(1);
 }
 
-std::string Texto(int32_t m) {
-  char b[8] = {0};
-  return MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), b);
-}
-
-// The legal moves of the current in-process position, as coordinate texts.
-std::vector<int32_t> Legales() {
-  TipoMovimiento lista[MAX_JUGADAS + 1];
-  int n = GenerarMovimientos(1, lista);
-  std::vector<int32_t> legales;
-  for (int i = 0; i < n; i++) {
-    if (HacerMovimiento(lista[i].Jugada, 1) == 1) legales.push_back(lista[i].Jugada);
-    DeshacerMovimiento();
-  }
-  return legales;
-}
-
 std::set<std::string> TextosLegales() {
   std::set<std::string> t;
-  for (int32_t m : Legales()) t.insert(Texto(m));
+  for (int32_t m : JugadasLegales()) t.insert(TextoCoordenadas(m));
   return t;
-}
-
-bool Jugar(const std::string &texto) {
-  for (int32_t m : Legales()) {
-    if (Texto(m) == texto) {
-      HacerMovimiento(m, 1);
-      TableroGlobal.Ply = 0;
-      return true;
-    }
-  }
-  return false;
 }
 
 std::string Campo(const std::string &linea, const std::string &clave) {
@@ -160,7 +116,7 @@ TEST_P(Mates, EncontradoConSuDistancia) {
   auto lineas = motor.ReadUntil("bestmove", 60000);
   ASSERT_FALSE(lineas.empty());
   EXPECT_EQ(UltimaPuntuacion(lineas), "mate " + std::to_string(p.mate));
-  ASSERT_TRUE(Preparar(p.fen));
+  ASSERT_TRUE(PrepararPosicion(p.fen));
   std::string mejor = MejorJugada(lineas);
   EXPECT_TRUE(TextosLegales().count(mejor)) << mejor;
   if (p.primera) {
@@ -189,14 +145,14 @@ TEST(Juego, ProfundidadInformaCadaIteracion) {
     }
   }
   EXPECT_EQ(profundidades, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-  ASSERT_TRUE(Preparar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
-  ASSERT_TRUE(Jugar("e2e4") && Jugar("c7c5") && Jugar("g1f3"));
+  ASSERT_TRUE(PrepararPosicion("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+  ASSERT_TRUE(JugarTexto("e2e4") && JugarTexto("c7c5") && JugarTexto("g1f3"));
   std::string mejor = MejorJugada(lineas);
   EXPECT_TRUE(TextosLegales().count(mejor)) << mejor;
   // The ponder move, when given, is legal after the best move.
   std::string ponder = Campo(lineas.back(), "ponder");
   if (!ponder.empty()) {
-    ASSERT_TRUE(Jugar(mejor));
+    ASSERT_TRUE(JugarTexto(mejor));
     EXPECT_TRUE(TextosLegales().count(ponder)) << ponder;
   }
 }
@@ -236,7 +192,7 @@ TEST(Juego, MovetimeTerminaATiempo) {
   ASSERT_FALSE(lineas.empty());
   EXPECT_GE(ms, 100);
   EXPECT_LT(ms, 2000);
-  ASSERT_TRUE(Preparar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+  ASSERT_TRUE(PrepararPosicion("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
   EXPECT_TRUE(TextosLegales().count(MejorJugada(lineas)));
 }
 
@@ -253,8 +209,8 @@ TEST(Juego, StopEnInfinitoDaUnaJugada) {
                 std::chrono::steady_clock::now() - inicio).count();
   ASSERT_FALSE(lineas.empty());
   EXPECT_LT(ms, 3000);
-  ASSERT_TRUE(Preparar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
-  ASSERT_TRUE(Jugar("d2d4") && Jugar("g8f6") && Jugar("c2c4"));
+  ASSERT_TRUE(PrepararPosicion("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+  ASSERT_TRUE(JugarTexto("d2d4") && JugarTexto("g8f6") && JugarTexto("c2c4"));
   EXPECT_TRUE(TextosLegales().count(MejorJugada(lineas)));
   // Exactly one bestmove: none follows before the next readyok.
   for (const std::string &l : motor.Sync()) EXPECT_NE(l.compare(0, 8, "bestmove"), 0) << l;
@@ -336,11 +292,11 @@ TEST(Juego, BitbasesConsultadasCercaDeLasHojas) {
 
 TEST(Juego, PartidaDe300Jugadas) {
   // A deterministic 300-ply game played with the engine's own move generator.
-  ASSERT_TRUE(Preparar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+  ASSERT_TRUE(PrepararPosicion("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
   std::string movimientos;
   unsigned semilla = 12345;
   for (int ply = 0; ply < 300; ply++) {
-    std::vector<int32_t> legales = Legales();
+    std::vector<int32_t> legales = JugadasLegales();
     ASSERT_FALSE(legales.empty()) << "game ended at ply " << ply;
     // Prefer non-captures so that material stays on the board for 300 plies, and never
     // a move that leaves the opponent without a move.
@@ -349,7 +305,7 @@ TEST(Juego, PartidaDe300Jugadas) {
       for (int32_t m : legales) {
         if (pasada == 0 && (EsCaptura(m) || EsCoronacion(m))) continue;
         HacerMovimiento(m, 1);
-        bool sigue = !Legales().empty();
+        bool sigue = !JugadasLegales().empty();
         DeshacerMovimiento();
         if (sigue) elegibles.push_back(m);
       }
@@ -357,7 +313,7 @@ TEST(Juego, PartidaDe300Jugadas) {
     ASSERT_FALSE(elegibles.empty()) << "no move keeps the game going at ply " << ply;
     semilla = semilla * 1103515245u + 12345u;
     int32_t m = elegibles[(semilla >> 16) % elegibles.size()];
-    movimientos += " " + Texto(m);
+    movimientos += " " + TextoCoordenadas(m);
     HacerMovimiento(m, 1);
     TableroGlobal.Ply = 0;
   }
@@ -406,7 +362,7 @@ TEST(Parada, StopEnLaPrimeraIteracionTerminaTrasElla) {
   // so that the first node below the root polls it, well inside iteration 1.
   IniciarMotor();
   const std::string fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
-  ASSERT_TRUE(Preparar(fen));
+  ASSERT_TRUE(PrepararPosicion(fen));
   std::string salida;
   {
     EntradaDePrueba entrada;
@@ -426,7 +382,7 @@ TEST(Parada, StopEnLaPrimeraIteracionTerminaTrasElla) {
   ASSERT_EQ(lineas.size(), 2u) << salida;
   EXPECT_EQ(lineas[0].compare(0, 14, "info depth 1 s"), 0) << lineas[0];
   std::string mejor = MejorJugada(lineas);
-  ASSERT_TRUE(Preparar(fen));
+  ASSERT_TRUE(PrepararPosicion(fen));
   EXPECT_TRUE(TextosLegales().count(mejor)) << salida;
   EXPECT_EQ(TipoJuego.Detener, 0);
 }
@@ -434,7 +390,7 @@ TEST(Parada, StopEnLaPrimeraIteracionTerminaTrasElla) {
 TEST(Raiz, CurrmoveSoloTrasCuatroSegundos) {
   IniciarMotor();
   const std::string fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
-  ASSERT_TRUE(Preparar(fen));
+  ASSERT_TRUE(PrepararPosicion(fen));
   std::set<std::string> legales = TextosLegales();
   EntradaDePrueba entrada;
   TipoJuego.Profundidad = 4;
@@ -474,17 +430,17 @@ TEST(Juego, SearchmovesYMuchasJugadasTranquilas) {
   EXPECT_TRUE(mejor == "a2a3" || mejor == "h2h3") << mejor;
   // 218 legal moves, nearly all quiet: more than a node's quiet list holds.
   const std::string fen = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1";
-  ASSERT_TRUE(Preparar(fen));
-  ASSERT_EQ(Legales().size(), 218u);
+  ASSERT_TRUE(PrepararPosicion(fen));
+  ASSERT_EQ(JugadasLegales().size(), 218u);
   motor.Send("position fen " + fen);
   motor.Send("go depth 5");
   lineas = motor.ReadUntil("bestmove", 60000);
   ASSERT_FALSE(lineas.empty());
   mejor = MejorJugada(lineas);
-  ASSERT_TRUE(Jugar(mejor)) << mejor;
+  ASSERT_TRUE(JugarTexto(mejor)) << mejor;
   // The reported mate in one is checked on the board: no reply, and in check.
   EXPECT_EQ(UltimaPuntuacion(lineas), "mate 1");
-  EXPECT_TRUE(Legales().empty());
+  EXPECT_TRUE(JugadasLegales().empty());
   EXPECT_EQ(Jaque(TableroGlobal.Turno), 1);
   motor.Send("quit");
   EXPECT_EQ(motor.Wait(), 0);

@@ -12,6 +12,7 @@
 #include "board/board.h"
 #include "eval/eval.h"
 #include "support/engine_process.h"
+#include "support/game_board.h"
 
 namespace {
 
@@ -28,46 +29,6 @@ const char *const Aperturas[] = {
   "g1f3 d7d5 g2g3 g8f6 f1g2 c7c6 e1g1",
   "e2e4 e7e5 f2f4 e5f4",
 };
-
-void PosicionInicial() {
-  for (int s = 0; s < 64; s++) TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0;
-  std::memset(TableroGlobal.HistorialClaves, 0, sizeof TableroGlobal.HistorialClaves);
-  TableroGlobal.NumeroClaves = 0;
-  TableroGlobal.Regla50 = 0;
-  TableroGlobal.Ply = 0;
-  TipoJuego.Ajedrez960 = 0;
-  LimpiarPuntuacion(1);
-  char fen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-  char variante[16] = {0};
-  CargarFen(fen, variante);
-  ObtenerKey();
-}
-
-std::vector<int32_t> Legales() {
-  TipoMovimiento lista[MAX_JUGADAS + 1];
-  int n = GenerarMovimientos(1, lista);
-  std::vector<int32_t> legales;
-  for (int i = 0; i < n; i++) {
-    if (HacerMovimiento(lista[i].Jugada, 1) == 1) legales.push_back(lista[i].Jugada);
-    DeshacerMovimiento();
-  }
-  return legales;
-}
-
-// Makes the move named by the text when it is legal here; 0 otherwise.
-int Jugar(const std::string &texto) {
-  for (int32_t m : Legales()) {
-    char b[8] = {0};
-    if (texto == MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), b)) {
-      HacerMovimiento(m, 1);
-      // The game can be longer than the undo stack; the position is all that counts here.
-      TableroGlobal.Ply = 0;
-      if (TableroGlobal.NumeroClaves >= MAX_CLAVES - 1) TableroGlobal.NumeroClaves = 0;
-      return 1;
-    }
-  }
-  return 0;
-}
 
 bool SinMaterial() {
   for (int i = 0; i < 5; i++) {
@@ -101,11 +62,11 @@ void Partida(const std::string &motor, int numero, int tiempo, int incremento, i
     e.Send("ucinewgame");
     e.Sync();
   }
-  PosicionInicial();
+  PrepararInicial();
   std::string movimientos;
   std::istringstream apertura(Aperturas[numero % (sizeof Aperturas / sizeof Aperturas[0])]);
   for (std::string p; apertura >> p;) {
-    if (!Jugar(p)) {
+    if (!JugarTexto(p)) {
       std::printf("game %d: opening move %s not legal\n", numero, p.c_str());
       total.fallos++;
       return;
@@ -119,7 +80,7 @@ void Partida(const std::string &motor, int numero, int tiempo, int incremento, i
   int resultado = 0;  // +1 white wins, -1 black wins, 0 draw
   for (int ply = 0; ply < maxPly; ply++) {
     const int lado = TableroGlobal.Turno == 1 ? 1 : 0;
-    std::vector<int32_t> legales = Legales();
+    std::vector<int32_t> legales = JugadasLegales();
     if (legales.empty()) {
       if (Jaque(TableroGlobal.Turno)) {
         resultado = lado == 1 ? -1 : 1;
@@ -156,7 +117,7 @@ void Partida(const std::string &motor, int numero, int tiempo, int incremento, i
       return;
     }
     reloj[lado] += incremento;
-    if (!Jugar(jugada)) {
+    if (!JugarTexto(jugada)) {
       std::printf("game %d ply %d: illegal move \"%s\" after%s\n", numero, ply, jugada.c_str(),
                   movimientos.c_str());
       total.fallos++;

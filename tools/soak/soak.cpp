@@ -19,47 +19,9 @@
 #include "board/board.h"
 #include "eval/eval.h"
 #include "support/engine_process.h"
+#include "support/game_board.h"
 
 namespace {
-
-// The board of the game in progress, kept with the engine's own code.
-void PosicionInicial() {
-  for (int s = 0; s < 64; s++) TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0;
-  std::memset(TableroGlobal.HistorialClaves, 0, sizeof TableroGlobal.HistorialClaves);
-  TableroGlobal.NumeroClaves = 0;
-  TableroGlobal.Regla50 = 0;
-  TableroGlobal.Ply = 0;
-  TipoJuego.Ajedrez960 = 0;
-  LimpiarPuntuacion(1);
-  char fen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-  char variante[16] = {0};
-  CargarFen(fen, variante);
-  ObtenerKey();
-}
-
-std::vector<int32_t> Legales() {
-  ListaMovimientos lista;
-  const int n = GenerarMovimientos(1, lista);
-  std::vector<int32_t> legales;
-  for (int i = 0; i < n; i++) {
-    if (HacerMovimiento(lista[i].Jugada, 1) == 1) legales.push_back(lista[i].Jugada);
-    DeshacerMovimiento();
-  }
-  return legales;
-}
-
-// Makes the move the text names when it is legal here; 0 otherwise.
-int Jugar(const std::string &texto) {
-  for (int32_t m : Legales()) {
-    char b[8] = {0};
-    if (texto != MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), b)) continue;
-    HacerMovimiento(m, 1);
-    TableroGlobal.Ply = 0;  // games outgrow the undo stack; only the position matters here
-    if (TableroGlobal.NumeroClaves >= MAX_CLAVES - 1) TableroGlobal.NumeroClaves = 0;
-    return 1;
-  }
-  return 0;
-}
 
 bool SinMaterial() {
   const TipoBando &b = Blancas, &n = Negras;
@@ -162,17 +124,17 @@ int main(int argc, char **argv) {
 
   for (int g = 0; g < partidas && t.fallos == 0; g++) {
     e.Send("ucinewgame");
-    PosicionInicial();
+    PrepararInicial();
     std::string movimientos;
     std::istringstream apertura(aperturas[(static_cast<size_t>(g) * 7919u + semilla) % aperturas.size()]);
     for (std::string p; apertura >> p;) {
-      if (!Jugar(p)) break;  // a line that does not parse ends the opening there
+      if (!JugarTexto(p)) break;  // a line that does not parse ends the opening there
       movimientos += " " + p;
     }
     std::map<uint32_t, int> vistas;
     vistas[TableroGlobal.Clave]++;
     for (int ply = 0; ply < 120; ply++) {
-      if (Legales().empty() || TableroGlobal.Regla50 >= 100 || vistas[TableroGlobal.Clave] >= 3 ||
+      if (JugadasLegales().empty() || TableroGlobal.Regla50 >= 100 || vistas[TableroGlobal.Clave] >= 3 ||
           SinMaterial())
         break;
       // Between moves: now and then an option, an isready, a stray stop.
@@ -222,7 +184,7 @@ int main(int argc, char **argv) {
         break;
       }
       const std::string jugada = Palabra(lineas.back(), "bestmove");
-      if (!Jugar(jugada)) {
+      if (!JugarTexto(jugada)) {
         std::printf("game %d ply %d: illegal bestmove \"%s\" for \"%s\" after%s\n", g, ply, jugada.c_str(),
                     go.c_str(), movimientos.c_str());
         t.fallos++;
