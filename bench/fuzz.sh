@@ -28,8 +28,10 @@ run_target() {
   rm -rf "$work" && mkdir -p "$work/corpus" "$art"
   cp "$ROOT/fuzz/corpus/$t/"* "$work/corpus/"
   # Paths are absolute: the targets change their working directory at start.
-  if ! "$BUILD/fuzz/fuzz_$t" -runs=0 "$ROOT/fuzz/corpus/$t" "$ROOT/fuzz/regressions/$t" \
-       >"$work/replay.log" 2>&1; then
+  # Only targets that have found inputs have a folder of them (git keeps no empty folder).
+  local inputs=("$ROOT/fuzz/corpus/$t")
+  [ -d "$ROOT/fuzz/regressions/$t" ] && inputs+=("$ROOT/fuzz/regressions/$t")
+  if ! "$BUILD/fuzz/fuzz_$t" -runs=0 "${inputs[@]}" >"$work/replay.log" 2>&1; then
     echo "$t: replay of the committed inputs FAILED (see $work/replay.log)"; return 1
   fi
   local status=0 dict=()
