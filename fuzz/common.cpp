@@ -21,7 +21,6 @@
 static int escrituraEntrada = -1;   // writing end of the pipe on descriptor 0
 static int salidaCapturada = 0;     // 1 when descriptor 1 is the scratch file
 
-static constexpr size_t TAMANO_LINEA = 8192;  // as in the command loop
 
 [[noreturn]] void FalloFuzz(const char *motivo, const std::string &detalle) {
   std::fprintf(stderr, "FUZZ FINDING: %s\n%s\n", motivo, detalle.c_str());
@@ -51,22 +50,8 @@ void IniciarMotorFuzz() {
   }
 
   // 4. Start-up in the program's order.
-  Salir = 0;
-  Iniciar_AlphaBeta();
-  Inicializar_See();
-  IniciarConfiguracion();
-  CargarEvaluacion();
-  LibroSql.SqliteCargada = Cargar_sqlite_dll();
-  TablaDeFinales.ScorpioCargada = Cargar_egbb_dll();
-  TablaDeFinales.GaviotaCargada = Cargar_gaviota_dll();
-  UciNewGame();
+  IniciarMotor();
   RestablecerMotor();
-}
-
-void DespacharLinea(const std::string &linea) {
-  std::vector<char> buffer(linea.size() + 1 > TAMANO_LINEA ? linea.size() + 1 : TAMANO_LINEA, '\0');
-  std::memcpy(buffer.data(), linea.data(), linea.size());
-  UciEntrada(buffer.data());
 }
 
 void RestablecerMotor() {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell.h"  // DespacharLinea: one command line as the command loop runs it
+
 // --- Engine in-process (common.cpp)
 // Start-up as the program does, in a fresh working directory, with standard input on an
 // empty pipe whose writing end the harness keeps (so the search never sees end of input).
 // Output goes to /dev/null, or to the terminal when ORBENIL_FUZZ_SALIDA is set.
 void IniciarMotorFuzz();
-// Runs one command line as the command loop does: a zero-filled copy of at least 8192 bytes.
-void DespacharLinea(const std::string &linea);
 // Back to a fresh game with default options (2 MB hash) before each input.
 void RestablecerMotor();
 // Appends bytes to the engine's standard input; they are read by the search's polling

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string>
 
+// --- Start-up, shutdown and one line's dispatch (startup.cpp)
+void IniciarMotor();                   // every subsystem up, in order; once before the loop
+void TerminarMotor();                  // table freed, libraries closed; once after the loop
+void DespacharLinea(const std::string &linea);  // a whole line of any length to UciEntrada
+
 // --- Command dispatch and the protocol's own replies (uci.cpp)
 void UciEntrada(char *linea);          // runs the first dispatcher rule the line matches
 void ComandoUci();                     // identification, option lines, "uciok"
