@@ -175,12 +175,5 @@ void DeshacerMovimientoNull() {
   t.NumeroClaves--;
   t.Turno = 1 - t.Turno;
   t.Ply--;
-  const TipoDeshacer &e = t.Deshacer[t.Ply];
-  t.Clave = e.Clave;
-  t.CasillaReyBlanco = e.CasillaReyBlanco;
-  t.CasillaReyNegro = e.CasillaReyNegro;
-  t.EnroqueBlancas = e.EnroqueBlancas;
-  t.EnroqueNegras = e.EnroqueNegras;
-  t.AlPaso = e.AlPaso;
-  t.Regla50 = e.Regla50;
+  RestaurarEstado(t, t.Deshacer[t.Ply]);
 }

@@ -172,6 +172,14 @@ static SIEMPRE_EN_LINEA void CopiarReyesYDerechos(int32_t *destino, const int32_
   std::memcpy(destino, origen, 4 * sizeof(int32_t));
 }
 
+// Key, kings, rights, en-passant pawn and clock back from an undo entry.
+static SIEMPRE_EN_LINEA void RestaurarEstado(TipoTablero &t, const TipoDeshacer &e) {
+  t.Clave = e.Clave;
+  CopiarReyesYDerechos(&t.CasillaReyBlanco, &e.CasillaReyBlanco);
+  t.AlPaso = e.AlPaso;
+  t.Regla50 = e.Regla50;
+}
+
 void MoverEspecial(int32_t jugada);    // castling, en passant, promotion (makemove.cpp)
 void DeshacerEspecial();               // their undo (makemove.cpp)
 
@@ -259,10 +267,7 @@ static SIEMPRE_EN_LINEA void DeshacerOrdinario(int32_t jugada, const TipoNodo &n
   t.NumeroClaves = n.NumeroClaves;
   t.Ply = n.Ply;
   t.Turno = n.Turno;
-  t.Clave = e.Clave;
-  CopiarReyesYDerechos(&t.CasillaReyBlanco, &e.CasillaReyBlanco);
-  t.AlPaso = e.AlPaso;
-  t.Regla50 = e.Regla50;
+  RestaurarEstado(t, e);
 }
 
 // Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
@@ -411,13 +416,7 @@ static inline void DeshacerGeneral() {
   t.NumeroClaves--;
   t.Ply--;
   t.Turno = 1 - t.Turno;
-  t.Clave = e.Clave;
-  t.CasillaReyBlanco = e.CasillaReyBlanco;
-  t.CasillaReyNegro = e.CasillaReyNegro;
-  t.EnroqueBlancas = e.EnroqueBlancas;
-  t.EnroqueNegras = e.EnroqueNegras;
-  t.AlPaso = e.AlPaso;
-  t.Regla50 = e.Regla50;
+  RestaurarEstado(t, e);
 }
 
 // Takes back the last move; ordinary moves and captures inline, the rest in DeshacerEspecial.
