@@ -1,5 +1,5 @@
 // Attack and check detection: whether a square or a king is attacked, by looking
-// outward from the square over Casillas. Writes no board field (Salir on a bad side).
+// outward from the square over the square maps. Writes no board field (Salir on a bad side).
 #include "board/attack.h"
 
 // 1 when a black piece attacks s (the white king's test); s itself plays no part.

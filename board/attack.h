@@ -1,4 +1,4 @@
-// Board-private: the attack test over Casillas, one instance per attacking colour,
+// Board-private: the attack test over the square maps, one instance per attacking colour,
 // inlined into make/unmake and the castling generator.
 #pragma once
 
@@ -14,79 +14,22 @@ template <bool Blanco> struct Atacantes {
   static constexpr int32_t Rey = Blanco ? ReyBlanco : ReyNegro;
 };
 
-// 1 when a piece of the attacking colour (white when Blanco) attacks square s.
-// Edge wrap is caught by square colours: a diagonal step keeps the colour of s, an
-// orthogonal one-square step or a knight jump changes it; a wrapped step breaks that.
+// 1 when a piece of the attacking colour (white when Blanco) attacks square s: pawns,
+// knights and the king by their maps, then each ray that holds one of the colour's sliders
+// for it, which attacks when it is the ray's nearest piece.
 template <bool Blanco> static inline int CasillaAtacada(int s) {
   typedef Atacantes<Blanco> A;
-  const int32_t *c = TableroGlobal.Casillas;
-  const int32_t *color = TableroGlobal.ColorCasilla;
-  const int32_t col = color[s];
-
-  // 1. Pawns: a black pawn on t attacks t + 7 and t + 9, a white one t - 7 and t - 9.
-  if (Blanco) {
-    if (s < 57 && c[s + 7] == A::Peon && color[s + 7] == col) return 1;
-    if (s < 55 && c[s + 9] == A::Peon && color[s + 9] == col) return 1;
-  } else {
-    if (s > 6 && c[s - 7] == A::Peon && color[s - 7] == col) return 1;
-    if (s > 8 && c[s - 9] == A::Peon && color[s - 9] == col) return 1;
-  }
-
-  // 2. Knights.
-  static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
+  const uint64_t *m = TableroGlobal.Mapas;
+  const TipoGeometriaTablero &g = GeometriaTablero;
+  if ((g.Peon[Blanco][s] & m[A::Peon]) | (g.Caballo[s] & m[A::Caballo]) | (g.Rey[s] & m[A::Rey])) return 1;
+  const uint64_t diagonales = m[A::Alfil] | m[A::Dama], rectas = m[A::Torre] | m[A::Dama];
+  if (!((g.Diagonales[s] & diagonales) | (g.Rectas[s] & rectas))) return 0;
+  const uint64_t ocupadas = ~m[Vacia];
 #pragma GCC unroll 8
-  for (int i = 0; i < 8; i++) {
-    int t = s + saltos[i];
-    if (static_cast<unsigned>(t) < 64 && c[t] == A::Caballo && color[t] != col) return 1;
+  for (int d = 0; d < 8; d++) {
+    const uint64_t deslizantes = d < 4 ? diagonales : rectas;
+    if (!(g.Rayo[s][d] & deslizantes)) continue;
+    if ((deslizantes >> PrimeraEnRayo(s, d, ocupadas)) & 1) return 1;
   }
-
-  // 3. Diagonal sliders: the walk stays on squares of the colour of s.
-  static constexpr int diagonales[4] = {9, 7, -7, -9};
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; i++) {
-    int d = diagonales[i];
-    for (int t = s + d; static_cast<unsigned>(t) < 64 && color[t] == col; t += d) {
-      int32_t p = c[t];
-      if (p == Vacia) continue;
-      if (p == A::Alfil || p == A::Dama) return 1;
-      break;
-    }
-  }
-
-  // 4. Straight sliders: along the file, then along the rank within s & ~7 .. s | 7.
-  for (int t = s + 8; t < 64; t += 8) {
-    int32_t p = c[t];
-    if (p == Vacia) continue;
-    if (p == A::Torre || p == A::Dama) return 1;
-    break;
-  }
-  for (int t = s - 8; t >= 0; t -= 8) {
-    int32_t p = c[t];
-    if (p == Vacia) continue;
-    if (p == A::Torre || p == A::Dama) return 1;
-    break;
-  }
-  for (int t = s - 1, fin = s & ~7; t >= fin; t--) {
-    int32_t p = c[t];
-    if (p == Vacia) continue;
-    if (p == A::Torre || p == A::Dama) return 1;
-    break;
-  }
-  for (int t = s + 1, fin = s | 7; t <= fin; t++) {
-    int32_t p = c[t];
-    if (p == Vacia) continue;
-    if (p == A::Torre || p == A::Dama) return 1;
-    break;
-  }
-
-  // 5. King.
-  if (s < 56 && c[s + 8] == A::Rey) return 1;
-  if (s > 7 && c[s - 8] == A::Rey) return 1;
-  if (s < 63 && c[s + 1] == A::Rey && color[s + 1] != col) return 1;
-  if (s > 0 && c[s - 1] == A::Rey && color[s - 1] != col) return 1;
-  if (s < 57 && c[s + 7] == A::Rey && color[s + 7] == col) return 1;
-  if (s > 6 && c[s - 7] == A::Rey && color[s - 7] == col) return 1;
-  if (s < 55 && c[s + 9] == A::Rey && color[s + 9] == col) return 1;
-  if (s > 8 && c[s - 9] == A::Rey && color[s - 9] == col) return 1;
   return 0;
 }

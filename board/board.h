@@ -59,6 +59,9 @@ struct TipoTablero {
   uint32_t Clave;             // current Zobrist key
   int32_t ColorCasilla[64];   // 1 = light square; guards rays against edge wrap
   int32_t Casillas[64];       // piece code per square, 7 when empty
+  uint64_t Mapas[16];         // per piece code, bit s set when Casillas[s] holds it (7: the
+                              // empty squares); codes 0, 14 and 15 stay 0. Kept with Casillas
+                              // by set-up, make/unmake and the exchange evaluation.
 };
 
 // --- Side record: piece counts (kings not counted) and the evaluation's working fields.
@@ -83,6 +86,61 @@ struct TipoBando {
 extern TipoTablero TableroGlobal;
 extern TipoBando   Blancas;
 extern TipoBando   Negras;
+
+// Bit of square s in a square map.
+inline uint64_t BitCasilla(int s) { return uint64_t{1} << s; }
+
+// Rebuilds Mapas from Casillas (maps.cpp); after anything that writes Casillas directly.
+void SincronizarMapas();
+
+// Square maps of the board's geometry. Rays run outward from a square, in the order
+// -9, 9, -7, 7 (the diagonals, 0..3), then 1, -1, 8, -8 (file and rank, 4..7).
+struct TipoGeometriaTablero {
+  uint64_t Peon[2][64];      // [1] squares of white pawns that attack s, [0] of black pawns
+  uint64_t Caballo[64];
+  uint64_t Rey[64];
+  uint64_t Rayo[64][8];      // the squares of ray d from s, s itself left out
+  uint64_t Diagonales[64];   // union of rays 0..3
+  uint64_t Rectas[64];       // union of rays 4..7
+  int8_t Direccion[64][64];  // the ray from the first square that holds the second, -1 if none
+};
+constexpr TipoGeometriaTablero CrearGeometriaTablero() {
+  TipoGeometriaTablero g{};
+  const int cf[8] = {-1, 1, -2, 2, -2, 2, -1, 1}, cr[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
+  const int df[8] = {-1, 1, 1, -1, 1, -1, 0, 0}, dr[8] = {-1, 1, -1, 1, 0, 0, 1, -1};
+  for (int a = 0; a < 64; a++)
+    for (int b = 0; b < 64; b++) g.Direccion[a][b] = -1;
+  for (int s = 0; s < 64; s++) {
+    const int f0 = s & 7, r0 = s >> 3;
+    auto dentro = [](int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; };
+    // A white pawn on r0 + 1 (one row nearer rank 1) attacks s; a black one on r0 - 1.
+    for (int df1 = -1; df1 <= 1; df1 += 2) {
+      if (dentro(f0 + df1, r0 + 1)) g.Peon[1][s] |= uint64_t{1} << ((r0 + 1) * 8 + f0 + df1);
+      if (dentro(f0 + df1, r0 - 1)) g.Peon[0][s] |= uint64_t{1} << ((r0 - 1) * 8 + f0 + df1);
+    }
+    for (int i = 0; i < 8; i++)
+      if (dentro(f0 + cf[i], r0 + cr[i])) g.Caballo[s] |= uint64_t{1} << ((r0 + cr[i]) * 8 + f0 + cf[i]);
+    for (int d = 0; d < 8; d++) {
+      if (dentro(f0 + df[d], r0 + dr[d])) g.Rey[s] |= uint64_t{1} << ((r0 + dr[d]) * 8 + f0 + df[d]);
+      for (int f = f0 + df[d], r = r0 + dr[d]; dentro(f, r); f += df[d], r += dr[d]) {
+        g.Rayo[s][d] |= uint64_t{1} << (r * 8 + f);
+        g.Direccion[s][r * 8 + f] = static_cast<int8_t>(d);
+      }
+      if (d < 4) g.Diagonales[s] |= g.Rayo[s][d];
+      else g.Rectas[s] |= g.Rayo[s][d];
+    }
+  }
+  return g;
+}
+inline constexpr TipoGeometriaTablero GeometriaTablero = CrearGeometriaTablero();
+
+// The nearest square of ocupadas along ray d from s, -1 when there is none. Rays 1, 3,
+// 4 and 6 run towards higher squares, the others towards lower ones.
+inline int PrimeraEnRayo(int s, int d, uint64_t ocupadas) {
+  const uint64_t r = GeometriaTablero.Rayo[s][d] & ocupadas;
+  if (r == 0) return -1;
+  return ((0x5a >> d) & 1) ? __builtin_ctzll(r) : 63 - __builtin_clzll(r);
+}
 
 // --- Position key (key.cpp)
 extern const uint32_t zobrist_Tablero[14 * 64];
@@ -166,4 +224,4 @@ void     Perft(int dividir);  // "perft" (0) or "perftdiv" (1) to TipoJuego.Prof
 uint64_t ContarPerft(int profundidad, ContadoresPerft *contadores);  // same count, no output
 
 // --- Debug checks (check.cpp)
-int TableroCorrecto();     // 1 when counts, king squares and Clave agree with the board
+int TableroCorrecto();     // 1 when counts, king squares, maps and Clave agree with the board

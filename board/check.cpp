@@ -2,7 +2,7 @@
 // Writes nothing.
 #include "board/board.h"
 
-// 1 when the counts of Blancas/Negras, both king squares and Clave agree with Casillas;
+// 1 when the counts of Blancas/Negras, both king squares, the maps and Clave agree with Casillas;
 // used by debug builds and tests after set-up and around make/unmake.
 int TableroCorrecto() {
   const TipoTablero &t = TableroGlobal;
@@ -20,6 +20,12 @@ int TableroCorrecto() {
   if (cuentas[ReyNegro] == 1 && t.Casillas[t.CasillaReyNegro] != ReyNegro) return 0;
   if (t.EnroqueBlancas < -1 || t.EnroqueBlancas > 3 || t.EnroqueNegras < -1 || t.EnroqueNegras > 3) return 0;
   if (t.AlPaso < 0 || t.AlPaso > 63) return 0;
+  for (int c = 0; c < 16; c++) {
+    uint64_t mapa = 0;
+    for (int s = 0; s < 64; s++)
+      if (t.Casillas[s] == c) mapa |= BitCasilla(s);
+    if (t.Mapas[c] != mapa) return 0;
+  }
   // The side term toggles with every move since set-up, so either parity is consistent.
   const uint32_t guardada = t.Clave;
   ObtenerKey();

@@ -51,9 +51,8 @@ static int LeerEntero(const char *w) {
   return static_cast<int>(signo * v);
 }
 
-// Reads a FEN (consumed in place) into the board; returns 1 when read, 0 when rejected.
-// Called by the position command; the caller has cleared the counts and computes the key.
-int CargarFen(char *fen, char *variante) {
+// The reading of CargarFen, without the square maps.
+static int LeerFen(char *fen, char *variante) {
   TipoTablero &t = TableroGlobal;
   t.CasillaReyBlanco = t.CasillaReyNegro = 0;
   t.EnroqueBlancas = t.EnroqueNegras = 0;
@@ -150,4 +149,13 @@ int CargarFen(char *fen, char *variante) {
   }
   // 6. The full-move number is ignored.
   return 1;
+}
+
+// Reads a FEN (consumed in place) into the board; returns 1 when read, 0 when rejected.
+// Called by the position command; the caller has cleared the counts and computes the key.
+// The square maps follow Casillas either way, a rejected FEN's partial board included.
+int CargarFen(char *fen, char *variante) {
+  const int leido = LeerFen(fen, variante);
+  SincronizarMapas();
+  return leido;
 }

@@ -14,12 +14,18 @@ static void CapturarAlPaso(int32_t jugada, int alPaso) {
   const int o = Origen(jugada), d = Destino(jugada);
   const int p = t.Casillas[o];
   const int capturado = t.Casillas[alPaso];
+  QuitarMapa(o);
+  QuitarMapa(d);
+  QuitarMapa(alPaso);
   t.Casillas[alPaso] = Vacia;
   if (Pieza(jugada) <= ReyBlanco) Negras.Peones--; else Blancas.Peones--;
   t.Clave ^= Z(p, o) ^ Z(p, d);
   if (capturado >= 0 && capturado < 14) t.Clave ^= Z(capturado, alPaso);
   t.Casillas[d] = p;
   t.Casillas[o] = Vacia;
+  PonerMapa(o);
+  PonerMapa(d);
+  PonerMapa(alPaso);
   t.AlPaso = 0;
 }
 
@@ -37,8 +43,12 @@ void HacerMovimientoCoronacion(int32_t jugada) {
   t.Clave ^= Z(p, o);
   if (cap != Ninguna && cap >= 0 && cap < 14) t.Clave ^= Z(cap, d);
   if (r >= 0 && r < 14) t.Clave ^= Z(r, d);
+  QuitarMapa(o);
+  QuitarMapa(d);
   t.Casillas[d] = r;
   t.Casillas[o] = Vacia;
+  if (r >= PeonBlanco && r <= ReyNegro) PonerMapa(d);
+  PonerMapa(o);
 }
 
 // Castling: king and rook to their castled squares, the mover's rights to -1.
@@ -83,10 +93,13 @@ void HacerMovimientoEnroque(int32_t jugada) {
   }
   // Empty both origins before placing, so a king or rook already on the other's (or its
   // own) destination comes out right in Chess960.
+  const int tocadas[4] = {torreDesde, o, torreHasta, reyHasta};
+  for (int s : tocadas) QuitarMapa(s);
   t.Casillas[torreDesde] = Vacia;
   t.Casillas[o] = Vacia;
   t.Casillas[torreHasta] = torre;
   t.Casillas[reyHasta] = rey;
+  for (int s : tocadas) PonerMapa(s);
 }
 
 // Plays a generated move; with comprobarLegal = 1 returns 0 when it leaves the mover's
@@ -116,23 +129,34 @@ void DeshacerPiezasEnroque(int32_t jugada) {
   int32_t *c = TableroGlobal.Casillas;
   const int base = negro ? 0 : 56;
   const int torre = negro ? TorreNegra : TorreBlanca;
+  // The squares written: both castled squares, the king's origin and the rook's.
+  int tocadas[4];
   if (TipoJuego.Ajedrez960 == 1) {
-    if (o >= d) {
-      c[base + 2] = c[base + 3] = Vacia;
-      c[o] = p;
-      c[negro ? t.TorreLargaNegras : t.TorreLargaBlancas] = torre;
-    } else {
-      c[base + 6] = c[base + 5] = Vacia;
-      c[o] = p;
-      c[negro ? t.TorreCortaNegras : t.TorreCortaBlancas] = torre;
-    }
+    const bool larga = o >= d;
+    const int torreDesde = larga ? (negro ? t.TorreLargaNegras : t.TorreLargaBlancas)
+                                 : (negro ? t.TorreCortaNegras : t.TorreCortaBlancas);
+    tocadas[0] = base + (larga ? 2 : 6);
+    tocadas[1] = base + (larga ? 3 : 5);
+    tocadas[2] = o;
+    tocadas[3] = torreDesde;
+    for (int s : tocadas) QuitarMapa(s);
+    c[tocadas[0]] = c[tocadas[1]] = Vacia;
+    c[o] = p;
+    c[torreDesde] = torre;
   } else {
+    const int larga = d == base + 2;
+    tocadas[0] = d;
+    tocadas[1] = base + (larga ? 3 : 5);
+    tocadas[2] = o;
+    tocadas[3] = base + (larga ? 0 : 7);
+    for (int s : tocadas) QuitarMapa(s);
     if (d == base + 2) { c[base] = c[base + 3]; c[base + 3] = Vacia; }
     else if (d == base + 6) { c[base + 7] = c[base + 5]; c[base + 5] = Vacia; }
     else Salir = 1;
     c[o] = c[d];
     c[d] = Vacia;
   }
+  for (int s : tocadas) PonerMapa(s);
 }
 
 // Takes back the move recorded at Deshacer[Ply - 1]: pieces and counts from the move

@@ -9,6 +9,27 @@
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
+#define SIEMPRE_EN_LINEA inline __attribute__((always_inline))
+
+// Square maps around a write of Casillas: the piece on s leaves its map before the
+// write and the new contents enter theirs after it (the rare kinds of move).
+static inline void QuitarMapa(int s) {
+  TableroGlobal.Mapas[TableroGlobal.Casillas[s]] &= ~BitCasilla(s);
+}
+static inline void PonerMapa(int s) {
+  TableroGlobal.Mapas[TableroGlobal.Casillas[s]] |= BitCasilla(s);
+}
+
+// Maps of a piece p going from o to d, onto the piece or empty square q standing there
+// (or back: the same changes undo them).
+static SIEMPRE_EN_LINEA void MoverMapas(int p, int q, int o, int d) {
+  uint64_t *m = TableroGlobal.Mapas;
+  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
+  m[p] ^= bo | bd;
+  m[q] ^= bd;
+  m[Vacia] ^= bo;
+}
+
 // Key terms: piece code on a square, white and black castling rights.
 static inline uint32_t Z(int codigo, int s) { return zobrist_Tablero[codigo * 64 + s]; }
 static inline uint32_t TerminoBlancas(int derechos) { return zobrist_Tablero[510 - derechos]; }
@@ -115,6 +136,7 @@ static inline void MoverNormal(int32_t jugada) {
       Salir = 1;  // a king (or no piece) captured
     }
   }
+  MoverMapas(p, t.Casillas[d], o, d);
   t.Casillas[d] = p;
   t.Casillas[o] = Vacia;
 }
@@ -161,8 +183,6 @@ static inline void MoverGeneral(int32_t jugada) {
   t.Turno = 1 - t.Turno;
 
 }
-
-#define SIEMPRE_EN_LINEA inline __attribute__((always_inline))
 
 // The two king squares and the two rights fields lie side by side, in the same order,
 // in the board record and in an undo entry: they move as one 16-byte block.
@@ -242,6 +262,7 @@ static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, const TipoNodo &n) {
   t.Clave = k;
   // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
   if (static_cast<unsigned>(p) < 16 && ((0x2850u >> p) & 1)) CambiarRey(jugada);
+  MoverMapas(p, c[d], o, d);
   c[d] = p;
   c[o] = Vacia;
   // 2. (the count), 8., 9.
@@ -257,6 +278,7 @@ static SIEMPRE_EN_LINEA void DeshacerOrdinario(int32_t jugada, const TipoNodo &n
   const TipoDeshacer &e = *n.Entrada;
   int32_t *c = t.Casillas;
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
+  MoverMapas(c[d], cap == Ninguna ? Vacia : cap, o, d);
   c[o] = c[d];
   if (cap == Ninguna) {
     c[d] = Vacia;
@@ -388,16 +410,21 @@ static inline void DeshacerGeneral() {
   const bool negro = p > ReyBlanco;
   int32_t *c = t.Casillas;
 
-  // 1., 2. Pieces back to their squares.
-  if (jugada & FlagEnroque) {
+  // 1., 2. Pieces back to their squares (castling keeps its own maps).
+  const bool enroque = (jugada & FlagEnroque) != 0;
+  const bool alPaso = (jugada & FlagAlPaso) && e.AlPaso != 0;
+  if (enroque) {
     DeshacerPiezasEnroque(jugada);
   } else {
+    QuitarMapa(o);
+    QuitarMapa(d);
+    if (alPaso) QuitarMapa(e.AlPaso);
     c[o] = c[d];
     c[d] = Vacia;
   }
 
   // 3. The captured piece (the en-passant pawn stands beside the destination).
-  if ((jugada & FlagAlPaso) && e.AlPaso != 0) {
+  if (alPaso) {
     if (negro) { c[e.AlPaso] = PeonBlanco; Blancas.Peones++; }
     else { c[e.AlPaso] = PeonNegro; Negras.Peones++; }
   } else if (cap != Ninguna) {
@@ -410,6 +437,11 @@ static inline void DeshacerGeneral() {
     c[o] = negro ? PeonNegro : PeonBlanco;
     if (negro) Negras.Peones++; else Blancas.Peones++;
     if (EsPiezaCoronacion(r)) CambiarCuenta(r, -1); else Salir = 1;
+  }
+  if (!enroque) {
+    PonerMapa(o);
+    PonerMapa(d);
+    if (alPaso) PonerMapa(e.AlPaso);
   }
 
   // 5. The rest from the undo entry.

@@ -180,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
     const int c = datos[s] % 14;
     TableroGlobal.Casillas[s] = c == 0 ? Vacia : c;
   }
+  SincronizarMapas();
   TableroGlobal.Turno = datos[64] & 1;
   TableroGlobal.EnroqueBlancas = ((datos[64] >> 1) & 3) - (datos[64] & 0x40 ? 1 : 0);
   TableroGlobal.EnroqueNegras = ((datos[64] >> 3) & 3) - (datos[64] & 0x80 ? 1 : 0);

@@ -1,5 +1,6 @@
 // Static exchange evaluation on the real board with a light make/unmake of its own, and
-// the check test after a move. Writes Casillas and the king squares, restored on return.
+// the check test after a move. Writes Casillas, the square maps and the king squares,
+// restored on return.
 #include <cstring>
 
 #include "search/search.h"
@@ -40,9 +41,14 @@ int SeeHacerMovimiento(int32_t jugada) {
   const int pieza = t.Casillas[o];
   if (pieza == ReyBlanco) t.CasillaReyBlanco = d;
   else if (pieza == ReyNegro) t.CasillaReyNegro = d;
-  t.Casillas[d] = pieza;
+  const int llega = Coronacion(jugada) != Ninguna ? Coronacion(jugada) : pieza;
+  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
+  t.Mapas[pieza] ^= bo;
+  t.Mapas[Vacia] ^= bo;
+  t.Mapas[t.Casillas[d]] ^= bd;
+  t.Mapas[llega] ^= bd;
+  t.Casillas[d] = llega;
   t.Casillas[o] = Vacia;
-  if (Coronacion(jugada) != Ninguna) t.Casillas[d] = Coronacion(jugada);
   if (JaqueMovedor == 0 && pieza != ReyBlanco && pieza != ReyNegro) return DescubreRey(jugada) == 0;
   return Jaque(Pieza(jugada) <= 6 ? 1 : 0) == 0;
 }
@@ -53,9 +59,15 @@ void SeeDeshacerMovimiento() {
   const auto &e = SeeMove.Pila[--SeeMove.NumeroSee];
   const int32_t jugada = e.Jugada;
   const int o = Origen(jugada), d = Destino(jugada);
-  t.Casillas[o] = t.Casillas[d];
+  const int llega = t.Casillas[d];
+  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) < 7 ? PeonBlanco : PeonNegro) : llega;
+  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
+  t.Mapas[llega] ^= bd;
+  t.Mapas[Capturada(jugada)] ^= bd;
+  t.Mapas[pieza] ^= bo;
+  t.Mapas[Vacia] ^= bo;
+  t.Casillas[o] = pieza;
   t.Casillas[d] = Capturada(jugada);
-  if (Coronacion(jugada) != Ninguna) t.Casillas[o] = Pieza(jugada) < 7 ? PeonBlanco : PeonNegro;
   t.CasillaReyBlanco = e.CasillaReyBlanco;
   t.CasillaReyNegro = e.CasillaReyNegro;
 }

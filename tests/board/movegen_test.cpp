@@ -149,6 +149,7 @@ TEST(Ataques, EdgeCasesAndBlocking) {
   ASSERT_EQ(Cargar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), 1);
   EXPECT_EQ(Jaque(1), 0);
   TableroGlobal.Casillas[43] = CaballoNegro;  // a knight on d3
+  SincronizarMapas();
   EXPECT_EQ(Jaque(1), 1);
   Salir = 0;
   EXPECT_EQ(Jaque(2), 0);
@@ -192,6 +193,7 @@ TEST(Ataques, MatchesBruteForceOverRandomBoards) {
       const int r = static_cast<int>(azar() % 40);  // empty 70%, else one of the 12 codes
       TableroGlobal.Casillas[s] = r < 28 ? Vacia : (r - 28 < 6 ? r - 27 : r - 26);
     }
+    SincronizarMapas();
     for (int s = 0; s < 64; s++) {
       bool negro = false, blanco = false;
       for (int f = 0; f < 64; f++) {
