@@ -91,9 +91,9 @@ static inline bool ObjetivoValido(int t, int pieza) {
   return pieza <= 6 ? c >= 8 : c <= 6;
 }
 
-// The squares the finders look at from a target square, nearest first and in the order
-// the searches try them; steps that would leave the board are left out. Ray directions
-// follow See_Mov_Da: the diagonals -9, 9, -7, 7, then the lines 1, -1, 8, -8.
+// The squares the single-step finders look at from a target square, in the order the
+// searches try them; steps that would leave the board are left out. Rays are the board's
+// (GeometriaTablero), in See_Mov_Da order: the diagonals -9, 9, -7, 7, then 1, -1, 8, -8.
 struct TipoGeometriaSee {
   int8_t Peon[2][64][2];     // [1] white pawns that capture on t (t + 7, t + 9), [0] black (t - 7, t - 9)
   int8_t NumeroPeon[2][64];
@@ -101,14 +101,9 @@ struct TipoGeometriaSee {
   int8_t NumeroCaballo[64];
   int8_t Rey[64][8];         // in See_Mov_Da order
   int8_t NumeroRey[64];
-  int8_t Rayo[64][8][7];
-  int8_t LargoRayo[64][8];
-  int8_t Direccion[64][64];  // ray from the first square that holds the second, -1 if none
 };
 static constexpr TipoGeometriaSee CrearGeometriaSee() {
   TipoGeometriaSee g{};
-  for (int a = 0; a < 64; a++)
-    for (int b = 0; b < 64; b++) g.Direccion[a][b] = -1;
   // File and rank (row) steps of See_Mov_Ca and See_Mov_Da.
   const int cf[8] = {-1, 1, -2, 2, -2, 2, -1, 1}, cr[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
   const int df[8] = {-1, 1, 1, -1, 1, -1, 0, 0}, dr[8] = {-1, 1, -1, 1, 0, 0, 1, -1};
@@ -127,13 +122,8 @@ static constexpr TipoGeometriaSee CrearGeometriaSee() {
         g.Caballo[t][g.NumeroCaballo[t]++] = static_cast<int8_t>(r * 8 + f);
     }
     for (int d = 0; d < 8; d++) {
-      int f = f0 + df[d], r = r0 + dr[d], n = 0;
+      const int f = f0 + df[d], r = r0 + dr[d];
       if (f >= 0 && f < 8 && r >= 0 && r < 8) g.Rey[t][g.NumeroRey[t]++] = static_cast<int8_t>(r * 8 + f);
-      for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d]) {
-        g.Rayo[t][d][n++] = static_cast<int8_t>(r * 8 + f);
-        g.Direccion[t][r * 8 + f] = static_cast<int8_t>(d);
-      }
-      g.LargoRayo[t][d] = static_cast<int8_t>(n);
     }
   }
   return g;
@@ -155,11 +145,7 @@ static inline int32_t BuscarSaltos(int t, int pieza, const int8_t *casillas, int
 
 // First occupied square along ray d from t, -1 when the ray ends empty.
 static inline int PrimeraOcupada(int t, int d) {
-  const int32_t *tablero = TableroGlobal.Casillas;
-  const int8_t *rayo = GeometriaSee.Rayo[t][d];
-  for (int i = 0, n = GeometriaSee.LargoRayo[t][d]; i < n; i++)
-    if (tablero[rayo[i]] != Vacia) return rayo[i];
-  return -1;
+  return PrimeraEnRayo(t, d, ~TableroGlobal.Mapas[Vacia]);
 }
 
 // 1 when, on the board as it stands, the first piece met from square rey along ray d is a
@@ -181,21 +167,18 @@ static inline int AtacaAlRey(int o, int d, int blancas) {
   const int p = b.Casillas[d] - (blancas ? 0 : 7);
   bool ataca = false;
   if (p == PeonBlanco) {
-    const int8_t *c = GeometriaSee.Peon[blancas][rey];
-    for (int i = 0; i < GeometriaSee.NumeroPeon[blancas][rey]; i++) ataca |= c[i] == d;
+    ataca = (GeometriaTablero.Peon[blancas][rey] >> d) & 1;
   } else if (p == CaballoBlanco) {
-    const int8_t *c = GeometriaSee.Caballo[rey];
-    for (int i = 0; i < GeometriaSee.NumeroCaballo[rey]; i++) ataca |= c[i] == d;
+    ataca = (GeometriaTablero.Caballo[rey] >> d) & 1;
   } else if (p == ReyBlanco) {
-    const int8_t *c = GeometriaSee.Rey[rey];
-    for (int i = 0; i < GeometriaSee.NumeroRey[rey]; i++) ataca |= c[i] == d;
+    ataca = (GeometriaTablero.Rey[rey] >> d) & 1;
   } else {
-    const int dir = GeometriaSee.Direccion[rey][d];
+    const int dir = GeometriaTablero.Direccion[rey][d];
     if (dir >= 0 && (p == DamaBlanca || p == (dir < 4 ? AlfilBlanco : TorreBlanca)))
       ataca = PrimeraOcupada(rey, dir) == d;
   }
   if (ataca) return 1;
-  const int dir = GeometriaSee.Direccion[rey][o];
+  const int dir = GeometriaTablero.Direccion[rey][o];
   return dir >= 0 && RayoAtaca(rey, dir, blancas);
 }
 
@@ -215,7 +198,7 @@ static int DescubreRey(int32_t jugada) {
   const TipoTablero &b = TableroGlobal;
   const int blancas = Pieza(jugada) <= 6 ? 1 : 0;
   const int rey = blancas ? b.CasillaReyBlanco : b.CasillaReyNegro;
-  const int dir = GeometriaSee.Direccion[rey][Origen(jugada)];
+  const int dir = GeometriaTablero.Direccion[rey][Origen(jugada)];
   return dir >= 0 && RayoAtaca(rey, dir, blancas ? 0 : 1);
 }
 
@@ -237,8 +220,18 @@ static const int OrdenAlfil[4] = {1, 0, 2, 3};
 static const int OrdenTorre[4] = {4, 5, 7, 6};
 static const int OrdenDama[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
+// The first occupied square along each ray from a target square (-1 for an empty ray),
+// and the map of those squares.
+struct TipoExtremos {
+  int Primeras[8];
+  uint64_t Mapa;
+};
+
 // Tries the ray ends listed in orden that hold pieza; the first legal capture stays made.
-static inline int32_t ProbarRayos(int t, int pieza, const int primeras[8], const int *orden, int cuantos) {
+// Nothing is tried when no ray end holds one.
+static inline int32_t ProbarRayos(int t, int pieza, const TipoExtremos &x, const int *orden, int cuantos) {
+  if (!(x.Mapa & TableroGlobal.Mapas[pieza])) return 0;
+  const int *primeras = x.Primeras;
   for (int i = 0; i < cuantos; i++) {
     const int c = primeras[orden[i]];
     if (c < 0 || TableroGlobal.Casillas[c] != pieza) continue;
@@ -248,13 +241,17 @@ static inline int32_t ProbarRayos(int t, int pieza, const int primeras[8], const
   return 0;
 }
 
+// The lists are walked only when the piece's map meets the squares they hold.
 static inline int32_t Peones(int t, int bando, int pieza) {
+  if (!(GeometriaTablero.Peon[bando][t] & TableroGlobal.Mapas[pieza])) return 0;
   return BuscarSaltos(t, pieza, GeometriaSee.Peon[bando][t], GeometriaSee.NumeroPeon[bando][t]);
 }
 static inline int32_t Caballos(int t, int pieza) {
+  if (!(GeometriaTablero.Caballo[t] & TableroGlobal.Mapas[pieza])) return 0;
   return BuscarSaltos(t, pieza, GeometriaSee.Caballo[t], GeometriaSee.NumeroCaballo[t]);
 }
 static inline int32_t Reyes(int t, int pieza) {
+  if (!(GeometriaTablero.Rey[t] & TableroGlobal.Mapas[pieza])) return 0;
   return BuscarSaltos(t, pieza, GeometriaSee.Rey[t], GeometriaSee.NumeroRey[t]);
 }
 
@@ -274,9 +271,9 @@ int32_t SeeReyB(int t)     { return ObjetivoValido(t, ReyBlanco) ? Reyes(t, ReyB
 int32_t SeeReyN(int t)     { return ObjetivoValido(t, ReyNegro) ? Reyes(t, ReyNegro) : 0; }
 
 // The least valuable legal capture of side bando on the square, left made, or 0 with
-// nothing made, given the first occupied square along each ray from it (-1 for an empty
-// ray). An illegal capture tried is undone, so the ray ends stay valid meanwhile.
-static inline int32_t Atacantes(int casilla, int bando, const int primeras[8]) {
+// nothing made, given the ray ends from it. An illegal capture tried is undone, so the
+// ray ends stay valid meanwhile.
+static inline int32_t Atacantes(int casilla, int bando, const TipoExtremos &primeras) {
   const int peon = bando ? PeonBlanco : PeonNegro;
   if (!ObjetivoValido(casilla, peon)) return 0;
   const int d = bando ? 0 : 7;  // black codes are white codes + 7
@@ -289,14 +286,21 @@ static inline int32_t Atacantes(int casilla, int bando, const int primeras[8]) {
   return Reyes(casilla, ReyBlanco + d);
 }
 
+// Ray ends from square t on the board as it stands.
+static inline TipoExtremos Extremos(int t) {
+  TipoExtremos x;
+  x.Mapa = 0;
+  for (int i = 0; i < 8; i++) {
+    x.Primeras[i] = PrimeraOcupada(t, i);
+    if (x.Primeras[i] >= 0) x.Mapa |= BitCasilla(x.Primeras[i]);
+  }
+  return x;
+}
+
 // Returns the least valuable legal capture of side bando (non-zero = white) on the
 // square, left made, or 0 with nothing made. Same result as trying the finders of that
 // colour in the order pawn, knight, bishop, rook, queen, king.
-int ObtenerAtaquesMenores(int casilla, int bando) {
-  int primeras[8];
-  for (int i = 0; i < 8; i++) primeras[i] = PrimeraOcupada(casilla, i);
-  return Atacantes(casilla, bando, primeras);
-}
+int ObtenerAtaquesMenores(int casilla, int bando) { return Atacantes(casilla, bando, Extremos(casilla)); }
 
 // Returns the material outcome of the capture jugada when both sides recapture with their
 // least valuable legal piece until one has none. Called with the move not yet made and
@@ -329,15 +333,19 @@ int See(int32_t jugada, int bando) {
   // Whether the side about to capture is in check follows from the capture before it:
   // its king was safe before that capture (it had just moved legally, or the position
   // was legal with it not to move).
-  int primeras[8];
-  for (int i = 0; i < 8; i++) primeras[i] = PrimeraOcupada(t, i);
+  TipoExtremos x = Extremos(t);
   JaqueMovedor = AtacaAlRey(Origen(jugada), t, bando ? 0 : 1);
   for (; k < 40; k++) {
-    recapturas[k] = Atacantes(t, bando, primeras);
+    recapturas[k] = Atacantes(t, bando, x);
     if (recapturas[k] == 0) break;
     const int o = Origen(recapturas[k]);
-    const int rayo = GeometriaSee.Direccion[t][o];
-    if (rayo >= 0 && primeras[rayo] == o) primeras[rayo] = PrimeraOcupada(o, rayo);
+    const int rayo = GeometriaTablero.Direccion[t][o];
+    if (rayo >= 0 && x.Primeras[rayo] == o) {
+      const int siguiente = PrimeraOcupada(o, rayo);
+      x.Primeras[rayo] = siguiente;
+      x.Mapa &= ~BitCasilla(o);
+      if (siguiente >= 0) x.Mapa |= BitCasilla(siguiente);
+    }
     JaqueMovedor = AtacaAlRey(o, t, bando ? 1 : 0);
     bando = bando ? 0 : 1;
   }
