@@ -1,7 +1,10 @@
 #!/bin/sh
 # Node rate of Orbenil beside Toga II (Debian package toga2, one thread) on the positions
 # of "orbenil bench", measured in one run: first Orbenil's own bench (fixed depth), then
-# both engines searching each bench position for the same fixed time per move.
+# both engines searching each bench position for the same fixed time per move. Two
+# ratios: the last reported node count over the wall clock of the whole search (which
+# misses the nodes an engine searched after its last info line), and each engine's own
+# nodes and time from the last info line that gives both.
 #   bench/toga.sh [orbenil binary] [ms per position]
 # Defaults: build/release/orbenil, 1000 ms. Needs python3 (standard library only).
 set -eu
@@ -36,34 +39,41 @@ def run(cmd, fens, ms, setup):
         pass
     for s in setup:
         send(s)
-    nodes, wall = 0, 0.0
+    nodes, wall, reported_nodes, reported_ms = 0, 0.0, 0, 0
     for fen in fens:
         send("ucinewgame")
         send("isready")
         for _ in lines_until(p, "readyok"):
             pass
         send("position fen " + fen)
-        last = 0
+        last, last_pair = 0, (0, 0)
         t0 = time.monotonic()
         send("go movetime %d" % ms)
         for line in lines_until(p, "bestmove"):
             w = line.split()
             if "nodes" in w:
                 last = int(w[w.index("nodes") + 1])
+                if "time" in w:
+                    last_pair = (last, int(w[w.index("time") + 1]))
         wall += time.monotonic() - t0
         nodes += last
+        reported_nodes += last_pair[0]
+        reported_ms += last_pair[1]
     send("quit")
     p.wait(timeout=10)
-    return nodes, wall
+    return nodes, wall, reported_nodes, reported_ms
 
 fens = [l.strip() for l in sys.stdin if l.strip()]
 ms = int(sys.argv[3])
-rates = []
+rates, own = [], []
 for name, cmd, setup in (("orbenil", [sys.argv[1]], []),
                          ("toga2", [sys.argv[2]], ["setoption name Number of Threads value 1"])):
-    nodes, wall = run(cmd, fens, ms, setup)
+    nodes, wall, rnodes, rms = run(cmd, fens, ms, setup)
     rates.append(nodes / wall)
-    print("%-8s %d positions x %d ms: nodes %d, time %.1f s, nodes/second %d"
-          % (name, len(fens), ms, nodes, wall, nodes / wall))
-print("ratio orbenil/toga2: %.2f" % (rates[0] / rates[1]))
+    own.append(rnodes * 1000.0 / max(rms, 1))
+    print("%-8s %d positions x %d ms: nodes %d, time %.1f s, nodes/second %d; "
+          "by its own info lines: nodes %d in %d ms, nodes/second %d"
+          % (name, len(fens), ms, nodes, wall, nodes / wall, rnodes, rms, own[-1]))
+print("ratio orbenil/toga2: %.2f (wall clock), %.2f (each engine, own nodes and time)"
+      % (rates[0] / rates[1], own[0] / own[1]))
 ' "$ORBENIL" "$TOGA" "$MS"
