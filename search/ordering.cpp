@@ -53,7 +53,7 @@ void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista) {
     }
     const int s = lista[pos].Orden;
     if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
-    if (!SeeNegativa(lista[pos].Jugada, TableroGlobal.Turno)) return;
+    if (See(lista[pos].Jugada, TableroGlobal.Turno) >= 0) return;
     lista[pos].Orden = -s;
   }
 }

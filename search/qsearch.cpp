@@ -53,7 +53,7 @@ int AlphaBetaQs(int alpha, int beta) {
     // Losing captures by a piece worth more than its victim; not when already mated.
     // See runs with the move made and the opponent to move: it starts with the recapture.
     if (mejor > -LIMITE_MATE && !EsCoronacion(m) && Pieza(m) != ReyBlanco && Pieza(m) != ReyNegro &&
-        ValorPieza(Pieza(m)) > ValorPieza(Capturada(m)) && SeeNegativa(m, t.Turno)) {
+        ValorPieza(Pieza(m)) > ValorPieza(Capturada(m)) && See(m, t.Turno) < 0) {
       DeshacerMovimiento();
       continue;
     }

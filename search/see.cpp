@@ -360,31 +360,3 @@ int See(int32_t jugada, int bando) {
   }
   return valor;
 }
-
-// 1 when side blancas (non-zero = white) has a piece that could ever take on square t:
-// a pawn, knight or king next to it by its step, or a slider of the right kind anywhere
-// on its diagonals or lines, whatever stands in between.
-static inline bool PuedeCapturar(int t, int blancas) {
-  const uint64_t *m = TableroGlobal.Mapas;
-  const TipoGeometriaTablero &g = GeometriaTablero;
-  const int d = blancas ? 0 : 7;  // black codes are white codes + 7
-  return ((g.Peon[blancas ? 1 : 0][t] & m[PeonBlanco + d]) | (g.Caballo[t] & m[CaballoBlanco + d]) |
-          (g.Rey[t] & m[ReyBlanco + d]) | (g.Diagonales[t] & (m[AlfilBlanco + d] | m[DamaBlanca + d])) |
-          (g.Rectas[t] & (m[TorreBlanca + d] | m[DamaBlanca + d]))) != 0;
-}
-
-// 1 when See(jugada, bando) < 0, for callers that only need the sign. An exchange in which
-// the side to recapture first has nothing that could reach the square ends after the
-// first capture, never below 0, so it is played out only when a recapture is possible.
-int SeeNegativa(int32_t jugada, int bando) {
-  const TipoTablero &b = TableroGlobal;
-  const int t = Destino(jugada), v = Capturada(jugada);
-  if (jugada & (FlagEnroque | FlagAlPaso)) return 0;
-  int recaptura;  // the side that recaptures first
-  if (b.Casillas[t] == v) recaptura = bando ? 0 : 1;
-  else if (v == Ninguna) return 0;
-  else recaptura = bando;
-  if (!PuedeCapturar(t, recaptura)) return 0;
-  return See(jugada, bando) < 0;
-}
-

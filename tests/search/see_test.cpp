@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 
 #include "core_position.h"
 
@@ -134,45 +133,6 @@ TEST(SeeAtacantes, SameAsTheFindersInOrder) {
     }
   }
   EXPECT_GT(capturas, 20);  // the positions hold many exchanges
-}
-
-// The sign-only form agrees with the full exchange for every legal move of positions
-// reached by random games (captures, promotions, en passant, castling, quiet moves), in
-// both forms, and leaves the board, its maps included, as it was.
-TEST(SeeNegativa, AgreesWithTheFullExchangeOverRandomGames) {
-  const char *inicios[] = {
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-      "1r2r1k1/2q2ppp/p1b5/1p1Bp3/4Q3/1P3N2/P4PPP/2RR2K1 b - - 0 1",
-      "8/2P2pk1/8/3Q4/8/1q6/5PPP/6K1 w - - 0 1",
-  };
-  uint32_t azar = 12345;
-  int negativas = 0, probadas = 0;
-  for (const char *fen : inicios) {
-    for (int partida = 0; partida < 6; partida++) {
-      PonerPosicion(fen);
-      Inicializar_See();
-      for (int ply = 0; ply < 60; ply++) {
-        const std::vector<int32_t> legales = JugadasLegales();
-        if (legales.empty()) break;
-        for (int32_t m : legales) {
-          const int esperada = See(m, TableroGlobal.Turno) < 0;
-          ASSERT_EQ(SeeNegativa(m, TableroGlobal.Turno), esperada) << fen << " " << TextoCoordenadas(m);
-          ASSERT_EQ(HacerMovimiento(m, 1), 1);
-          ASSERT_EQ(SeeNegativa(m, TableroGlobal.Turno), See(m, TableroGlobal.Turno) < 0)
-              << fen << " made " << TextoCoordenadas(m);
-          DeshacerMovimiento();
-          ASSERT_EQ(TableroCorrecto(), 1) << fen << " " << TextoCoordenadas(m);
-          negativas += esperada;
-          probadas++;
-        }
-        azar = azar * 1103515245u + 12345u;
-        JugarTexto(TextoCoordenadas(legales[(azar >> 16) % legales.size()]));
-      }
-    }
-  }
-  EXPECT_GT(negativas, 100);  // losing exchanges were among the moves compared
-  EXPECT_GT(probadas, 10000);
 }
 
 }  // namespace
