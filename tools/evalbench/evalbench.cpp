@@ -68,6 +68,7 @@ static const int kNumero = sizeof kPosiciones / sizeof kPosiciones[0];
 // The fields Evaluar reads, kept per position and put back before each call.
 struct TipoFoto {
   int32_t Casillas[64];
+  uint64_t Mapas[16];
   int32_t ReyBlanco, ReyNegro, Turno;
   int32_t CuentaBlancas[5], CuentaNegras[5];
 };
@@ -85,6 +86,7 @@ static int Preparar(int i) {
   if (!CargarFen(texto, variante)) return 0;
   TipoFoto &f = Fotos[i];
   std::memcpy(f.Casillas, TableroGlobal.Casillas, sizeof f.Casillas);
+  std::memcpy(f.Mapas, TableroGlobal.Mapas, sizeof f.Mapas);
   f.ReyBlanco = TableroGlobal.CasillaReyBlanco;
   f.ReyNegro = TableroGlobal.CasillaReyNegro;
   f.Turno = TableroGlobal.Turno;
@@ -97,6 +99,7 @@ static int Preparar(int i) {
 static inline void Restaurar(int i) {
   const TipoFoto &f = Fotos[i];
   std::memcpy(TableroGlobal.Casillas, f.Casillas, sizeof f.Casillas);
+  std::memcpy(TableroGlobal.Mapas, f.Mapas, sizeof f.Mapas);
   TableroGlobal.CasillaReyBlanco = f.ReyBlanco;
   TableroGlobal.CasillaReyNegro = f.ReyNegro;
   TableroGlobal.Turno = f.Turno;
