@@ -115,17 +115,10 @@ static void EvaluarUnaTorre(int casilla, int color, TipoBando *propio) {
     SUMA(&propio->Puntos, enemigo->PeonesColumna[f] == 0 ? &TORRE_ABIERTO : &TORRE_SEMI_ABIERTO);
 }
 
-// Scores every rook of the colour; called by Evaluar after the board scan, white first.
+// Scores every rook of the colour, in square order (the board-scan order, which the rook
+// list also keeps); called by Evaluar after the board scan, white first.
 void EvaluarTorre(int color) {
   TipoBando *propio = color ? &Blancas : &Negras;
-  if (propio->Torres <= 8) {
-    for (int i = 0; i < propio->Torres; i++)
-      EvaluarUnaTorre(propio->CasillasTorres[i], color, propio);
-    return;
-  }
-  // More than eight rooks (promotions): the list holds only eight, so take every rook
-  // from the board, in scan order, and score each one the same way.
-  const int torre = color ? TorreBlanca : TorreNegra;
-  for (int s = 0; s < 64; s++)
-    if (TableroGlobal.Casillas[s] == torre) EvaluarUnaTorre(s, color, propio);
+  for (uint64_t p = TableroGlobal.Mapas[color ? TorreBlanca : TorreNegra]; p; p &= p - 1)
+    EvaluarUnaTorre(__builtin_ctzll(p), color, propio);
 }

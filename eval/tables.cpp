@@ -2,10 +2,6 @@
 // (written by CargarEvaluacion) and the board scan, which writes the square maps.
 #include "eval/eval.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 // Driver constants.
 const int        Tempo = 20;
 const Puntuacion ALFIL_PAREJA = {42, 52};
@@ -180,89 +176,59 @@ static inline void Anotar(Puntuacion *grupo, const Puntuacion *puntos, const Pun
   grupo->Final += puntos->Final - antes->Final;
 }
 
-// The occupied squares of the board, one bit per square, compared four squares at a time.
-static inline uint64_t Ocupadas(const int32_t *casillas) {
-  uint64_t m = 0;
-#ifdef __SSE2__
-  const __m128i vacia = _mm_set1_epi32(Vacia);
-  for (int i = 0; i < 64; i += 16) {
-    __m128i v[4];
-    for (int j = 0; j < 4; j++)
-      v[j] = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(casillas + i + 4 * j)), vacia);
-    const __m128i b = _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
-    m |= static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(b))) << i;
-  }
-#else
-  for (int s = 0; s < 64; s++)
-    if (casillas[s] != Vacia) m |= uint64_t{1} << s;
-#endif
-  return m;
-}
-
-// The scan of the occupied squares in square order: material and placement, the recount,
-// the pawn-file and rook records and the square maps; then, with every map complete, the
-// pawn terms and the knight, bishop and queen terms of each colour (each term adds to its
-// owner's Puntos and to the enemy's king-zone fields only, so their order is free). With
-// Desglose the owner's Puntos is split into groups around the terms.
+// The scan of the pieces from the board's square maps, kind by kind in square order:
+// material and placement, the recount, the pawn-file and rook records and the square maps
+// of the terms; then the pawn terms and the knight, bishop and queen terms of each colour
+// (each term adds to its owner's Puntos and to the enemy's king-zone fields only, so their
+// order is free). With Desglose the owner's Puntos is split into groups around the terms.
 template <bool Desglose>
 static void Escanear(TipoDesglose *desglose) {
-  const int32_t *casillas = TableroGlobal.Casillas;
-  const uint64_t ocupadas = Ocupadas(casillas);
-  uint64_t caballos[2] = {0, 0}, alfiles[2] = {0, 0}, damas[2] = {0, 0};
-  MapaOcupadas = ocupadas;
-  MapaPeones[0] = MapaPeones[1] = 0;
-  MapaReyes[0] = MapaReyes[1] = 0;
-  for (uint64_t resto = ocupadas; resto; resto &= resto - 1) {
-    const int s = __builtin_ctzll(resto);
-    const uint64_t bit = uint64_t{1} << s;
-    const int codigo = casillas[s];
-    const int color = codigo < Vacia ? 1 : 0;
+  const uint64_t *mapas = TableroGlobal.Mapas;
+  MapaOcupadas = ~mapas[Vacia];
+  MapaPeones[1] = mapas[PeonBlanco];
+  MapaPeones[0] = mapas[PeonNegro];
+  MapaReyes[1] = mapas[ReyBlanco];
+  MapaReyes[0] = mapas[ReyNegro];
+  for (int color = 1; color >= 0; color--) {
     TipoBando *propio = color ? &Blancas : &Negras;
-    const Puntuacion *entrada = &Evaluacion[color ? codigo + 5 : codigo - 8][s];
-    SUMA(&propio->Puntos, entrada);
-    if constexpr (Desglose) SUMA(&desglose[color].Material, entrada);
-    switch (color ? codigo : codigo - 7) {
-      case PeonBlanco:
-        propio->Peones++;
-        propio->PeonesColumna[s & 7]++;
-        MapaPeones[color] |= bit;
-        break;
-      case CaballoBlanco:
-        propio->Caballos++;
-        caballos[color] |= bit;
-        break;
-      case AlfilBlanco:
-        propio->Alfiles++;
-        alfiles[color] |= bit;
-        break;
-      case TorreBlanca:
-        // Only eight squares fit; EvaluarTorre finds the rooks on the board itself
-        // when a side has more (promotions).
-        if (propio->Torres < 8) propio->CasillasTorres[propio->Torres] = s;
-        propio->Torres++;
-        break;
-      case DamaBlanca:
-        propio->Damas++;
-        damas[color] |= bit;
-        break;
-      case ReyBlanco:
-        MapaReyes[color] |= bit;
-        break;
-      default:
-        break;
+    const int base = color ? 0 : Vacia;  // piece code minus white's code
+    const Puntuacion(*tabla)[64] = &Evaluacion[color ? 6 : 0];
+    int medio = 0, final = 0;
+    int cuenta[6] = {0, 0, 0, 0, 0, 0};
+    for (uint64_t p = mapas[PeonBlanco + base]; p; p &= p - 1) {
+      const int s = __builtin_ctzll(p);
+      medio += tabla[0][s].Medio;
+      final += tabla[0][s].Final;
+      propio->PeonesColumna[s & 7]++;
+      cuenta[0]++;
     }
+    for (int tipo = 1; tipo < 6; tipo++) {
+      for (uint64_t p = mapas[PeonBlanco + base + tipo]; p; p &= p - 1) {
+        const int s = __builtin_ctzll(p);
+        medio += tabla[tipo][s].Medio;
+        final += tabla[tipo][s].Final;
+        // Only eight rook squares fit; EvaluarTorre takes more (promotions) from the map.
+        if (tipo == TorreBlanca - 1 && cuenta[tipo] < 8) propio->CasillasTorres[cuenta[tipo]] = s;
+        cuenta[tipo]++;
+      }
+    }
+    const Puntuacion material = {medio, final};
+    SUMA(&propio->Puntos, &material);
+    if constexpr (Desglose) SUMA(&desglose[color].Material, &material);
+    for (int tipo = 0; tipo < 5; tipo++) propio->Cuenta[tipo] += cuenta[tipo];
   }
   for (int color = 1; color >= 0; color--) {
     TipoBando *propio = color ? &Blancas : &Negras;
+    const int base = color ? 0 : Vacia;
     [[maybe_unused]] Puntuacion antes = propio->Puntos;
     EvaluarPeonesMapa(color);
     if constexpr (Desglose) {
       Anotar(&desglose[color].Peones, &propio->Puntos, &antes);
       antes = propio->Puntos;
     }
-    for (uint64_t p = caballos[color]; p; p &= p - 1) EvaluarCaballo(__builtin_ctzll(p), color);
-    for (uint64_t p = alfiles[color]; p; p &= p - 1) EvaluarAlFil(__builtin_ctzll(p), color);
-    for (uint64_t p = damas[color]; p; p &= p - 1) EvaluarDama(__builtin_ctzll(p), color);
+    for (uint64_t p = mapas[CaballoBlanco + base]; p; p &= p - 1) EvaluarCaballo(__builtin_ctzll(p), color);
+    for (uint64_t p = mapas[AlfilBlanco + base]; p; p &= p - 1) EvaluarAlFil(__builtin_ctzll(p), color);
+    for (uint64_t p = mapas[DamaBlanca + base]; p; p &= p - 1) EvaluarDama(__builtin_ctzll(p), color);
     if constexpr (Desglose) Anotar(&desglose[color].Piezas, &propio->Puntos, &antes);
   }
 }
