@@ -34,6 +34,37 @@ static inline int EnJaqueTras(int32_t m) {
   return Jaque(t.Turno);
 }
 
+// Squares whose piece of the side to move needs the exact legality test when the side is
+// not in check: the king's own square, and each piece that stands first on a ray from
+// the king (on k) with an enemy slider of that ray's kind next behind it. Moving any other
+// piece (not castling, not en passant) cannot expose the king: the line through its
+// origin then ends on no slider that can reach the king.
+template <bool Blanco> static SIEMPRE_EN_LINEA uint64_t Clavadas(int k) {
+  typedef Atacantes<!Blanco> A;
+  const uint64_t *m = TableroGlobal.Mapas;
+  const TipoGeometriaTablero &g = GeometriaTablero;
+  const uint64_t diagonales = m[A::Alfil] | m[A::Dama], rectas = m[A::Torre] | m[A::Dama];
+  uint64_t clavadas = BitCasilla(k);
+  if (!((g.Diagonales[k] & diagonales) | (g.Rectas[k] & rectas))) return clavadas;
+  const uint64_t ocupadas = ~m[Vacia];
+#pragma GCC unroll 8
+  for (int d = 0; d < 8; d++) {
+    const uint64_t deslizantes = d < 4 ? diagonales : rectas;
+    if (!(g.Rayo[k][d] & deslizantes)) continue;
+    const int primera = PrimeraEnRayo(k, d, ocupadas);
+    const int detras = PrimeraEnRayo(primera, d, ocupadas);
+    if (detras >= 0 && ((deslizantes >> detras) & 1)) clavadas |= BitCasilla(primera);
+  }
+  return clavadas;
+}
+
+// The squares of Clavadas for the side to move, or every square when it is in check.
+static SIEMPRE_EN_LINEA uint64_t ClavadasDelNodo(int enJaque) {
+  const TipoTablero &t = TableroGlobal;
+  if (enJaque) return ~uint64_t{0};
+  return t.Turno == 1 ? Clavadas<true>(t.CasillaReyBlanco) : Clavadas<false>(t.CasillaReyNegro);
+}
+
 // Leaf counting below one node, whose level is depth (the root's children are at 1) and
 // whose side to move is in check when enJaque is 1; returns the leaves found. The leaf
 // level is played and tested like every other (each leaf move is made with the legality
@@ -44,6 +75,7 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
   ListaMovimientos lista;
   const int n = GenerarMovimientos(1, lista);
   const TipoNodo nodo = GuardarEstado();
+  const uint64_t clavadas = ClavadasDelNodo(enJaque);
   uint64_t cuenta = 0;
   if (depth + 1 == maxDepth) {
     for (int i = 0; i < n; i++) {
@@ -55,7 +87,7 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
         DeshacerEspecial();
       } else {
         MoverOrdinario(m, nodo);
-        legal = LegalTrasMover<true>(m, enJaque);
+        legal = ((clavadas >> Origen(m)) & 1) ? LegalTrasMover<true>(m, enJaque) : 1;
         DeshacerOrdinario(m, nodo);
       }
       if (legal) {
@@ -74,7 +106,7 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
       DeshacerEspecial();
     } else {
       MoverOrdinario(m, nodo);
-      if (LegalTrasMover<true>(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k, EnJaqueTras(m));
+      if (!((clavadas >> Origen(m)) & 1) || LegalTrasMover<true>(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k, EnJaqueTras(m));
       DeshacerOrdinario(m, nodo);
     }
   }
