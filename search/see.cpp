@@ -220,28 +220,24 @@ static const int OrdenAlfil[4] = {1, 0, 2, 3};
 static const int OrdenTorre[4] = {4, 5, 7, 6};
 static const int OrdenDama[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
-// The first occupied square along each ray from a target square (-1 for an empty ray),
-// and the map of those squares.
-struct TipoExtremos {
-  int Primeras[8];
-  uint64_t Mapa;
-};
-
 // Tries the ray ends listed in orden that hold pieza; the first legal capture stays made.
-// Nothing is tried when no ray end holds one.
-static inline int32_t ProbarRayos(int t, int pieza, const TipoExtremos &x, const int *orden, int cuantos) {
-  if (!(x.Mapa & TableroGlobal.Mapas[pieza])) return 0;
-  const int *primeras = x.Primeras;
+// Only rays that hold such a piece somewhere are looked along. A ray's end is the first
+// occupied square on the board as it stands: a capture only empties its origin, which was
+// the end of its ray, so the square behind it is the ray's end from then on.
+static inline int32_t ProbarRayos(int t, int pieza, const int *orden, int cuantos) {
+  const uint64_t piezas = TableroGlobal.Mapas[pieza];
+  const uint64_t *rayos = GeometriaTablero.Rayo[t];
+  if (!((GeometriaTablero.Diagonales[t] | GeometriaTablero.Rectas[t]) & piezas)) return 0;
   for (int i = 0; i < cuantos; i++) {
-    const int c = primeras[orden[i]];
-    if (c < 0 || TableroGlobal.Casillas[c] != pieza) continue;
+    if (!(rayos[orden[i]] & piezas)) continue;
+    const int c = PrimeraOcupada(t, orden[i]);
+    if (TableroGlobal.Casillas[c] != pieza) continue;
     const int32_t jugada = IntentarCaptura(c, t, pieza);
     if (jugada) return jugada;
   }
   return 0;
 }
 
-// The lists are walked only when the piece's map meets the squares they hold.
 static inline int32_t Peones(int t, int bando, int pieza) {
   if (!(GeometriaTablero.Peon[bando][t] & TableroGlobal.Mapas[pieza])) return 0;
   return BuscarSaltos(t, pieza, GeometriaSee.Peon[bando][t], GeometriaSee.NumeroPeon[bando][t]);
@@ -271,36 +267,24 @@ int32_t SeeReyB(int t)     { return ObjetivoValido(t, ReyBlanco) ? Reyes(t, ReyB
 int32_t SeeReyN(int t)     { return ObjetivoValido(t, ReyNegro) ? Reyes(t, ReyNegro) : 0; }
 
 // The least valuable legal capture of side bando on the square, left made, or 0 with
-// nothing made, given the ray ends from it. An illegal capture tried is undone, so the
-// ray ends stay valid meanwhile.
-static inline int32_t Atacantes(int casilla, int bando, const TipoExtremos &primeras) {
+// nothing made. An illegal capture tried is undone.
+static inline int32_t Atacantes(int casilla, int bando) {
   const int peon = bando ? PeonBlanco : PeonNegro;
   if (!ObjetivoValido(casilla, peon)) return 0;
   const int d = bando ? 0 : 7;  // black codes are white codes + 7
   int32_t j;
   if ((j = Peones(casilla, bando ? 1 : 0, peon))) return j;
   if ((j = Caballos(casilla, CaballoBlanco + d))) return j;
-  if ((j = ProbarRayos(casilla, AlfilBlanco + d, primeras, OrdenAlfil, 4))) return j;
-  if ((j = ProbarRayos(casilla, TorreBlanca + d, primeras, OrdenTorre, 4))) return j;
-  if ((j = ProbarRayos(casilla, DamaBlanca + d, primeras, OrdenDama, 8))) return j;
+  if ((j = ProbarRayos(casilla, AlfilBlanco + d, OrdenAlfil, 4))) return j;
+  if ((j = ProbarRayos(casilla, TorreBlanca + d, OrdenTorre, 4))) return j;
+  if ((j = ProbarRayos(casilla, DamaBlanca + d, OrdenDama, 8))) return j;
   return Reyes(casilla, ReyBlanco + d);
-}
-
-// Ray ends from square t on the board as it stands.
-static inline TipoExtremos Extremos(int t) {
-  TipoExtremos x;
-  x.Mapa = 0;
-  for (int i = 0; i < 8; i++) {
-    x.Primeras[i] = PrimeraOcupada(t, i);
-    if (x.Primeras[i] >= 0) x.Mapa |= BitCasilla(x.Primeras[i]);
-  }
-  return x;
 }
 
 // Returns the least valuable legal capture of side bando (non-zero = white) on the
 // square, left made, or 0 with nothing made. Same result as trying the finders of that
 // colour in the order pawn, knight, bishop, rook, queen, king.
-int ObtenerAtaquesMenores(int casilla, int bando) { return Atacantes(casilla, bando, Extremos(casilla)); }
+int ObtenerAtaquesMenores(int casilla, int bando) { return Atacantes(casilla, bando); }
 
 // Returns the material outcome of the capture jugada when both sides recapture with their
 // least valuable legal piece until one has none. Called with the move not yet made and
@@ -327,25 +311,15 @@ int See(int32_t jugada, int bando) {
     return 0;
   }
 
-  // 2. Recaptures in turn, nobody stopping, until one side has none. The ray ends from
-  // the square are found once; a capture only empties its origin, so when that was the
-  // end of a ray, the ray now ends at the next occupied square behind it.
+  // 2. Recaptures in turn, nobody stopping, until one side has none.
   // Whether the side about to capture is in check follows from the capture before it:
   // its king was safe before that capture (it had just moved legally, or the position
   // was legal with it not to move).
-  TipoExtremos x = Extremos(t);
   JaqueMovedor = AtacaAlRey(Origen(jugada), t, bando ? 0 : 1);
   for (; k < 40; k++) {
-    recapturas[k] = Atacantes(t, bando, x);
+    recapturas[k] = Atacantes(t, bando);
     if (recapturas[k] == 0) break;
     const int o = Origen(recapturas[k]);
-    const int rayo = GeometriaTablero.Direccion[t][o];
-    if (rayo >= 0 && x.Primeras[rayo] == o) {
-      const int siguiente = PrimeraOcupada(o, rayo);
-      x.Primeras[rayo] = siguiente;
-      x.Mapa &= ~BitCasilla(o);
-      if (siguiente >= 0) x.Mapa |= BitCasilla(siguiente);
-    }
     JaqueMovedor = AtacaAlRey(o, t, bando ? 1 : 0);
     bando = bando ? 0 : 1;
   }

@@ -90,13 +90,6 @@ void VerificarDir(char *ruta, int flag) {
   }
 }
 
-// Returns the exchange value of a piece code, 0 for empty and unknown codes.
-int ValorPieza(int codigo) {
-  static const int valores[14] = {0, 100, 325, 325, 500, 1000, 10000,
-                                  0, 100, 325, 325, 500, 1000, 10000};
-  return (codigo >= 0 && codigo < 14) ? valores[codigo] : 0;
-}
-
 // Returns the decimal integer that starts the text, held to 32 bits; 0 without digits.
 int32_t ConvertirEntero(const char *texto) {
   long long v = std::strtoll(texto, nullptr, 10);

@@ -19,5 +19,10 @@ void VerificarDir(char *ruta, int flag);
 // Decimal integer at the start of texto (leading blanks and a sign allowed, text after
 // the digits ignored, no digits = 0), held to the 32-bit signed range.
 int32_t ConvertirEntero(const char *texto);
-// Exchange value of a piece code: 100, 325, 325, 500, 1000, 10000; 0 otherwise.
-int ValorPieza(int codigo);
+// Exchange value of a piece code: 100, 325, 325, 500, 1000, 10000; 0 otherwise
+// (inline: the exchange evaluation and the move loops read it for every capture).
+inline int ValorPieza(int codigo) {
+  static constexpr int valores[14] = {0, 100, 325, 325, 500, 1000, 10000,
+                                      0, 100, 325, 325, 500, 1000, 10000};
+  return (codigo >= 0 && codigo < 14) ? valores[codigo] : 0;
+}
