@@ -237,7 +237,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
         ganancia -= margen;
         pieza = Pieza(jugada);
       }
-      if (ganancia < ValorPieza(pieza) && See(jugada, TableroGlobal.Turno) < 0) continue;
+      if (ganancia < ValorPieza(pieza) && CambioPerdedor(orden, jugada, TableroGlobal.Turno)) continue;
     }
 
     // Make the move; an illegal one is undone and costs nothing more.

@@ -40,6 +40,7 @@ int AlphaBetaQs(int alpha, int beta) {
   for (int pos = 0; pos < n; pos++) {
     OrdenaMovimiento(pos, n, lista);
     const int32_t m = lista[pos].Jugada;
+    const int orden = lista[pos].Orden;
     // No node here is in check (see below), which the legality test takes as known.
     if (HacerMovimientoLegal(m, 0) == 0) {
       DeshacerMovimiento();
@@ -51,9 +52,10 @@ int AlphaBetaQs(int alpha, int beta) {
       continue;
     }
     // Losing captures by a piece worth more than its victim; not when already mated.
-    // See runs with the move made and the opponent to move: it starts with the recapture.
+    // See runs with the move made and the opponent to move: it starts with the recapture,
+    // and gives the value the ordering found for the move not yet made.
     if (mejor > -LIMITE_MATE && !EsCoronacion(m) && Pieza(m) != ReyBlanco && Pieza(m) != ReyNegro &&
-        ValorPieza(Pieza(m)) > ValorPieza(Capturada(m)) && See(m, t.Turno) < 0) {
+        ValorPieza(Pieza(m)) > ValorPieza(Capturada(m)) && CambioPerdedor(orden, m, t.Turno)) {
       DeshacerMovimiento();
       continue;
     }

@@ -142,6 +142,14 @@ constexpr int ORDEN_REFUTACION   = 500000;
 constexpr int ORDEN_FIN          = -4000000; // end marker after the last move
 void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista);  // n + 1 slots
 void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista);  // best remaining move to pos
+// Whether See(jugada, bando) < 0 for the move OrdenaMovimiento just brought to the front
+// with ordering score orden: a score in the capture band has passed the exchange test
+// there, a negated one has failed it; any other move is tested now.
+inline int CambioPerdedor(int orden, int32_t jugada, int bando) {
+  if (orden > ORDEN_CAPTURA && orden < ORDEN_HASH) return 0;
+  if (orden < -ORDEN_CAPTURA && orden > -ORDEN_HASH) return 1;
+  return See(jugada, bando) < 0;
+}
 
 // --- Quiescence search (qsearch.cpp)
 int AlphaBetaQs(int alpha, int beta);        // fail-soft; side to move not in check

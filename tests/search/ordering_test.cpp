@@ -1,6 +1,8 @@
 // Move ordering: the score bands and best-first selection with losing captures sent last.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core_position.h"
 
 namespace {
@@ -128,6 +130,51 @@ TEST_F(Orden, PromotionsAndTies) {
   EXPECT_EQ(lista[1].Jugada, PalabraDe("e4d5"));  // slot 1 before the knight promotion now in slot 2
   EXPECT_EQ(lista[2].Jugada, PalabraDe("b7b8n"));
   EXPECT_EQ(lista[2].Orden, 3000063);          // exchange value 0: not negated
+}
+
+// The exchange verdict read from the ordering score agrees with the exchange evaluation,
+// with the move not made and made, for every move the selection brings to the front, in
+// positions of random games (full lists and capture lists, with and without a hash move).
+TEST_F(Orden, ExchangeVerdictFromTheScoreAgreesWithSee) {
+  const char *inicios[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "1r2r1k1/2q2ppp/p1b5/1p1Bp3/4Q3/1P3N2/P4PPP/2RR2K1 b - - 0 1",
+      "3r3r/2P2n2/k7/8/8/8/8/3R2K1 w - - 0 1",
+  };
+  uint32_t azar = 2024;
+  int perdedoras = 0, probadas = 0;
+  for (const char *fen : inicios) {
+    for (int partida = 0; partida < 4; partida++) {
+      PonerPosicion(fen);
+      Inicializar_See();
+      for (int ply = 0; ply < 40; ply++) {
+        const std::vector<int32_t> legales = JugadasLegales();
+        if (legales.empty()) break;
+        for (int modo = 1; modo <= 2; modo++) {
+          TipoMovimiento lista[MAX_JUGADAS + 1];
+          const int n = GenerarMovimientos(modo, lista);
+          OrdenarMovimientosTodos(n, ply % 3 == 0 ? legales[0] : 0, lista);
+          for (int pos = 0; pos < n; pos++) {
+            OrdenaMovimiento(pos, n, lista);
+            const int32_t m = lista[pos].Jugada;
+            const int turno = TableroGlobal.Turno;
+            const int perdedora = See(m, turno) < 0;
+            ASSERT_EQ(CambioPerdedor(lista[pos].Orden, m, turno), perdedora) << fen << " " << TextoCoordenadas(m);
+            if (HacerMovimiento(m, 1) == 1 && !(m & (FlagAlPaso | FlagEnroque))) {
+              ASSERT_EQ(See(m, TableroGlobal.Turno) < 0, perdedora) << fen << " made " << TextoCoordenadas(m);
+            }
+            DeshacerMovimiento();
+            perdedoras += perdedora;
+            probadas++;
+          }
+        }
+        azar = azar * 1103515245u + 12345u;
+        JugarTexto(TextoCoordenadas(legales[(azar >> 16) % legales.size()]));
+      }
+    }
+  }
+  EXPECT_GT(perdedoras, 50);  // losing exchanges were among the moves compared
+  EXPECT_GT(probadas, 3000);
 }
 
 }  // namespace
