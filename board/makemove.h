@@ -306,73 +306,43 @@ static SIEMPRE_EN_LINEA void Mover(int32_t jugada) {
 // After a move that did not move the king, by a side whose king at k was not attacked:
 // 1 when the king is attacked now. Only the vacated origin o can open a line to it (the
 // destination was empty or held an enemy piece and is now filled by the mover's own),
-// so only the ray from k through o is walked, with the same edge rules as the full test.
+// so only the ray from k through o is looked at: its nearest piece attacks when it is a
+// slider of the ray's kind.
 template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDescubierto(int k, int o) {
   typedef Atacantes<AtacanBlancas> A;
-  const int32_t *c = TableroGlobal.Casillas;
-  const int rk = k >> 3, fk = k & 7, ro = o >> 3, fo = o & 7;
-  if (ro == rk) {
-    const int d = fo > fk ? 1 : -1, fin = d > 0 ? (k | 7) : (k & ~7);
-    for (int t = k + d; d > 0 ? t <= fin : t >= fin; t += d) {
-      int32_t p = c[t];
-      if (p == Vacia) continue;
-      return p == A::Torre || p == A::Dama;
-    }
-    return 0;
-  }
-  if (fo == fk) {
-    const int d = ro > rk ? 8 : -8;
-    for (int t = k + d; static_cast<unsigned>(t) < 64; t += d) {
-      int32_t p = c[t];
-      if (p == Vacia) continue;
-      return p == A::Torre || p == A::Dama;
-    }
-    return 0;
-  }
-  if (ro - rk != fo - fk && ro - rk != fk - fo) return 0;
-  const int32_t *color = TableroGlobal.ColorCasilla;
-  const int32_t col = color[k];
-  const int d = (ro > rk ? 8 : -8) + (fo > fk ? 1 : -1);
-  for (int t = k + d; static_cast<unsigned>(t) < 64 && color[t] == col; t += d) {
-    int32_t p = c[t];
-    if (p == Vacia) continue;
-    return p == A::Alfil || p == A::Dama;
-  }
-  return 0;
+  const uint64_t *m = TableroGlobal.Mapas;
+  const int d = GeometriaTablero.Direccion[k][o];
+  if (d < 0) return 0;
+  const uint64_t deslizantes = m[A::Dama] | (d < 4 ? m[A::Alfil] : m[A::Torre]);
+  if (!(GeometriaTablero.Rayo[k][d] & deslizantes)) return 0;
+  return static_cast<int>((deslizantes >> PrimeraEnRayo(k, d, ~m[Vacia])) & 1);
 }
 
 // 1 when the piece p (of the attacking colour) standing on d attacks square k, by the
-// rules of the full attack test: pawn and knight contacts with their colour rules, and for
-// sliders the line from k to d, which must be empty in between.
+// rules of the full attack test: pawn and knight contacts from the geometry, and for
+// sliders the line from k to d, on which d must be the nearest piece.
 template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDirecto(int p, int d, int k) {
   typedef Atacantes<AtacanBlancas> A;
-  const int32_t *c = TableroGlobal.Casillas;
-  const int32_t *color = TableroGlobal.ColorCasilla;
-  const int rk = k >> 3, fk = k & 7, rd = d >> 3, fd = d & 7;
-  bool recta = false, diagonal = false;
+  const TipoGeometriaTablero &g = GeometriaTablero;
+  int rayo;
   switch (p) {
-    case A::Peon:
-      if (color[d] != color[k]) return 0;
-      return AtacanBlancas ? ((d == k + 7 && k < 57) || (d == k + 9 && k < 55))
-                           : ((d == k - 7 && k > 6) || (d == k - 9 && k > 8));
-    case A::Caballo: {
-      const int dif = d - k;
-      return color[d] != color[k] && (dif == 10 || dif == -6 || dif == 6 || dif == -10 || dif == 17 ||
-                                      dif == 15 || dif == -15 || dif == -17);
-    }
-    case A::Alfil: diagonal = true; break;
-    case A::Torre: recta = true; break;
-    case A::Dama: recta = diagonal = true; break;
+    case A::Peon: return static_cast<int>((g.Peon[AtacanBlancas][k] >> d) & 1);
+    case A::Caballo: return static_cast<int>((g.Caballo[k] >> d) & 1);
+    case A::Alfil:
+      rayo = g.Direccion[k][d];
+      if (rayo < 0 || rayo >= 4) return 0;
+      break;
+    case A::Torre:
+      rayo = g.Direccion[k][d];
+      if (rayo < 4) return 0;
+      break;
+    case A::Dama:
+      rayo = g.Direccion[k][d];
+      if (rayo < 0) return 0;
+      break;
     default: return 0;
   }
-  int paso;
-  if (recta && rd == rk) paso = fd > fk ? 1 : -1;
-  else if (recta && fd == fk) paso = rd > rk ? 8 : -8;
-  else if (diagonal && (rd - rk == fd - fk || rd - rk == fk - fd)) paso = (rd > rk ? 8 : -8) + (fd > fk ? 1 : -1);
-  else return 0;
-  int t = k + paso;
-  while (t != d && c[t] == Vacia) t += paso;
-  return t == d;
+  return PrimeraEnRayo(k, rayo, ~TableroGlobal.Mapas[Vacia]) == d;
 }
 
 // After the ordinary move jugada by a piece other than the king, made from a position in
