@@ -195,12 +195,22 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
   int mejor = -VALOR_MATE;
   int32_t mejorJugada = 0;
   int saltarTranquilos = 0;
+  int restantes = -1;  // moves other than quiet ones not yet picked, counted once skipping starts
 
-  // Step 11. The move loop; pos counts every move picked.
+  // Step 11. The move loop; pos counts every move picked. Once quiet moves are skipped,
+  // the loop ends when only quiet moves are left: each would be picked and skipped.
   for (int pos = 0; pos < n; pos++) {
+    if (saltarTranquilos == 1) {
+      if (restantes < 0) {
+        restantes = 0;
+        for (int i = pos; i < n; i++) restantes += !MovimientoTranquilo(lista[i].Jugada);
+      }
+      if (restantes == 0) break;
+    }
     OrdenaMovimiento(pos, n, lista);
     const int32_t jugada = lista[pos].Jugada;
     const int orden = lista[pos].Orden;
+    if (restantes > 0 && !MovimientoTranquilo(jugada)) restantes--;
     if (ply == 0 && NumeroMovimientosRaiz > 0 && !EnRaiz(jugada)) continue;
     const int killer = MovimientoKiller(ply, jugada);
     const int refutacion = jugada == HistoricoMovimientoRefutacion() ? 1 : 0;
