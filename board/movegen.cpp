@@ -1,10 +1,7 @@
 // Pseudo-legal move generation in a fixed order: a square scan (h1..a8 for white,
-// a8..h1 for black), per-piece rays over Casillas, castling in both rule sets.
+// a8..h1 for black), knight, king and slider moves from the square maps, castling in both rule sets.
 // Writes only the caller's list and IndiceMovimiento (Salir on impossible codes).
 #include <cstdint>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "board/attack.h"
 #include "board/movelist.h"
@@ -66,59 +63,62 @@ template <bool Blanco, bool SoloCapturas> static inline __attribute__((always_in
   }
 }
 
-// Knight on s: +10, -6, +6, -10, +17, +15, -15, -17, each landing on the other colour.
+// Knight on s: +10, -6, +6, -10, +17, +15, -15, -17, each one its geometry map holds
+// (a jump off the board wraps, modulo 64, onto no knight square of s).
 template <bool Blanco, bool SoloCapturas> static inline void GenerarCaballo(int s, TipoMovimiento *&fin) {
   const int32_t *c = TableroGlobal.Casillas;
-  const int32_t *color = TableroGlobal.ColorCasilla;
-  const int32_t col = color[s];
+  const uint64_t saltosValidos = GeometriaTablero.Caballo[s];
   const int32_t base = c[s] << 14 | s;
   static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
 #pragma GCC unroll 8
   for (int i = 0; i < 8; i++) {
     int t = s + saltos[i];
-    if (static_cast<unsigned>(t) >= 64 || color[t] == col) continue;
+    if (!((saltosValidos >> (t & 63)) & 1)) continue;
     int32_t p = c[t];
     if (Entrable<Blanco>(p)) AnadirJugada<SoloCapturas>(base, t, p, fin);
   }
 }
 
-// Bishop rays +9, +7, -7, -9 from s, staying on the colour of s.
-template <bool Blanco, bool SoloCapturas> static inline void GenerarAlfil(int s, TipoMovimiento *&fin) {
-  const int32_t *c = TableroGlobal.Casillas;
-  const int32_t *color = TableroGlobal.ColorCasilla;
-  const int32_t col = color[s];
-  const int32_t base = c[s] << 14 | s;
-  static constexpr int rayos[4] = {9, 7, -7, -9};
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; i++) {
-    int d = rayos[i];
-    for (int t = s + d; static_cast<unsigned>(t) < 64 && color[t] == col; t += d) {
-      int32_t p = c[t];
-      if (!Entrable<Blanco>(p)) break;
-      AnadirJugada<SoloCapturas>(base, t, p, fin);
-      if (p != Vacia) break;
-    }
+// Ray D of the geometry from s, outward: the empty squares up to the nearest piece, then
+// that piece when it is the other side's.
+template <bool Blanco, bool SoloCapturas, int D>
+static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t base, uint64_t ocupadas, TipoMovimiento *&fin) {
+  constexpr int pasos[8] = {-9, 9, -7, 7, 1, -1, 8, -8};
+  constexpr int paso = pasos[D];
+  constexpr bool haciaArriba = (0x5a >> D) & 1;
+  const uint64_t rayo = GeometriaTablero.Rayo[s][D];
+  if (rayo == 0) return;
+  const uint64_t piezas = rayo & ocupadas;
+  // The nearest piece, or one step past the ray's last square when it holds none.
+  int tope;
+  if (piezas) tope = haciaArriba ? __builtin_ctzll(piezas) : 63 - __builtin_clzll(piezas);
+  else tope = (haciaArriba ? 63 - __builtin_clzll(rayo) : __builtin_ctzll(rayo)) + paso;
+  if (!SoloCapturas)
+    for (int t = s + paso; t != tope; t += paso) AnadirJugada<false>(base, t, Vacia, fin);
+  if (piezas) {
+    const int32_t p = TableroGlobal.Casillas[tope];
+    if (Entrable<Blanco>(p)) AnadirJugada<SoloCapturas>(base, tope, p, fin);
   }
 }
 
-// One straight ray step: adds the move unless the square holds an own piece;
-// false when the ray ends here.
-template <bool Blanco, bool SoloCapturas>
-static inline bool PasoRecto(const int32_t *c, int32_t base, int t, TipoMovimiento *&fin) {
-  int32_t p = c[t];
-  if (!Entrable<Blanco>(p)) return false;
-  AnadirJugada<SoloCapturas>(base, t, p, fin);
-  return p == Vacia;
+// Bishop rays +9, +7, -7, -9 from s.
+template <bool Blanco, bool SoloCapturas> static inline void GenerarAlfil(int s, TipoMovimiento *&fin) {
+  const int32_t base = TableroGlobal.Casillas[s] << 14 | s;
+  const uint64_t ocupadas = ~TableroGlobal.Mapas[Vacia];
+  GenerarRayo<Blanco, SoloCapturas, 1>(s, base, ocupadas, fin);
+  GenerarRayo<Blanco, SoloCapturas, 3>(s, base, ocupadas, fin);
+  GenerarRayo<Blanco, SoloCapturas, 2>(s, base, ocupadas, fin);
+  GenerarRayo<Blanco, SoloCapturas, 0>(s, base, ocupadas, fin);
 }
 
 // Rook rays +8, -8, then -1 to the a file and +1 to the h file of the rank of s.
 template <bool Blanco, bool SoloCapturas> static inline void GenerarTorre(int s, TipoMovimiento *&fin) {
-  const int32_t *c = TableroGlobal.Casillas;
-  const int32_t base = c[s] << 14 | s;
-  for (int t = s + 8; t < 64 && PasoRecto<Blanco, SoloCapturas>(c, base, t, fin); t += 8) {}
-  for (int t = s - 8; t >= 0 && PasoRecto<Blanco, SoloCapturas>(c, base, t, fin); t -= 8) {}
-  for (int t = s - 1, a = s & ~7; t >= a && PasoRecto<Blanco, SoloCapturas>(c, base, t, fin); t--) {}
-  for (int t = s + 1, h = s | 7; t <= h && PasoRecto<Blanco, SoloCapturas>(c, base, t, fin); t++) {}
+  const int32_t base = TableroGlobal.Casillas[s] << 14 | s;
+  const uint64_t ocupadas = ~TableroGlobal.Mapas[Vacia];
+  GenerarRayo<Blanco, SoloCapturas, 6>(s, base, ocupadas, fin);
+  GenerarRayo<Blanco, SoloCapturas, 7>(s, base, ocupadas, fin);
+  GenerarRayo<Blanco, SoloCapturas, 5>(s, base, ocupadas, fin);
+  GenerarRayo<Blanco, SoloCapturas, 4>(s, base, ocupadas, fin);
 }
 
 // True when the rights value r holds the short (bit 1) or long (bit 2) right;
@@ -204,19 +204,18 @@ template <bool Blanco> static __attribute__((noinline)) TipoMovimiento *GenerarE
 // Whether a destination is attacked is left to the legality test.
 template <bool Blanco, bool SoloCapturas> static inline void GenerarRey(int s, TipoMovimiento *&fin) {
   const int32_t *c = TableroGlobal.Casillas;
-  const int32_t *color = TableroGlobal.ColorCasilla;
-  const int32_t col = color[s];
   if (!SoloCapturas) fin = GenerarEnroques<Blanco>(s, fin);
   const int32_t base = c[s] << 14 | s;
-  int32_t p;
-  if (s < 56 && Entrable<Blanco>(p = c[s + 8])) AnadirJugada<SoloCapturas>(base, s + 8, p, fin);
-  if (s > 7 && Entrable<Blanco>(p = c[s - 8])) AnadirJugada<SoloCapturas>(base, s - 8, p, fin);
-  if (s < 63 && color[s + 1] != col && Entrable<Blanco>(p = c[s + 1])) AnadirJugada<SoloCapturas>(base, s + 1, p, fin);
-  if (s > 0 && color[s - 1] != col && Entrable<Blanco>(p = c[s - 1])) AnadirJugada<SoloCapturas>(base, s - 1, p, fin);
-  if (s < 55 && color[s + 9] == col && Entrable<Blanco>(p = c[s + 9])) AnadirJugada<SoloCapturas>(base, s + 9, p, fin);
-  if (s > 8 && color[s - 9] == col && Entrable<Blanco>(p = c[s - 9])) AnadirJugada<SoloCapturas>(base, s - 9, p, fin);
-  if (s < 57 && color[s + 7] == col && Entrable<Blanco>(p = c[s + 7])) AnadirJugada<SoloCapturas>(base, s + 7, p, fin);
-  if (s > 6 && color[s - 7] == col && Entrable<Blanco>(p = c[s - 7])) AnadirJugada<SoloCapturas>(base, s - 7, p, fin);
+  const uint64_t pasosValidos = GeometriaTablero.Rey[s];
+  static constexpr int pasos[8] = {8, -8, 1, -1, 9, -9, 7, -7};
+  // A step off the board wraps, modulo 64, onto no king square of s.
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; i++) {
+    const int t = s + pasos[i];
+    if (!((pasosValidos >> (t & 63)) & 1)) continue;
+    const int32_t p = c[t];
+    if (Entrable<Blanco>(p)) AnadirJugada<SoloCapturas>(base, t, p, fin);
+  }
 }
 
 // One occupied square of the scan: the generator for its piece (codes of the colour
@@ -236,33 +235,17 @@ template <bool Blanco, bool SoloCapturas> static inline void GenerarCasilla(int 
   }
 }
 
-// Squares holding a code the side to move would generate from (white: below 7, black:
-// above 7), one bit per square, found eight squares at a time; the scan below visits
+// Squares holding a piece of the side to move, from the maps; the scan below visits
 // exactly these squares, in its own order.
-template <bool Blanco> static inline uint64_t CasillasDelBando(const int32_t *c) {
-  uint64_t m = 0;
-#ifdef __SSE2__
-  const __m128i vacia = _mm_set1_epi32(Vacia);
-  for (int i = 0; i < 64; i += 16) {
-    __m128i v[4];
-    for (int j = 0; j < 4; j++) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i + 4 * j));
-      v[j] = Blanco ? _mm_cmplt_epi32(x, vacia) : _mm_cmpgt_epi32(x, vacia);
-    }
-    const __m128i b = _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
-    m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(b))) << i;
-  }
-#else
-  for (int s = 0; s < 64; s++)
-    if (Blanco ? c[s] < Vacia : c[s] > Vacia) m |= uint64_t{1} << s;
-#endif
-  return m;
+template <bool Blanco> static inline uint64_t CasillasDelBando() {
+  const uint64_t *m = TableroGlobal.Mapas + (Blanco ? PeonBlanco : PeonNegro);
+  return m[0] | m[1] | m[2] | m[3] | m[4] | m[5];
 }
 
 // Scan for one colour: white from h1 (63) down to a8, black from a8 up to h1.
 template <bool Blanco, bool SoloCapturas> static inline TipoMovimiento *GenerarBando(TipoMovimiento *fin) {
   const int32_t *c = TableroGlobal.Casillas;
-  uint64_t m = CasillasDelBando<Blanco>(c);
+  uint64_t m = CasillasDelBando<Blanco>();
   while (m) {
     const int s = Blanco ? 63 - __builtin_clzll(m) : __builtin_ctzll(m);
     m &= ~(uint64_t{1} << s);
