@@ -121,6 +121,7 @@ extern uint64_t MapaOcupadas;                     // every occupied square (tabl
 void EvaluarCaballo(int casilla, int color);      // mobility.cpp
 void EvaluarAlFil(int casilla, int color);
 void EvaluarDama(int casilla, int color);
+void EvaluarPiezasMapa(int color);                // every knight, bishop and queen, from the maps
 void EvaluarTorre(int color);                     // every rook of the colour, after the scan
 int  ProteccionPeonesReyShelter(int columna, int color);  // kingsafety.cpp
 int  ProteccionPeonesReyStorm(int columna, int color);

@@ -22,15 +22,15 @@ static constexpr TipoZonas CrearZonas() {
 }
 static constexpr TipoZonas Zonas = CrearZonas();
 
-// Records the squares a piece of the colour reaches (alcance: empty or occupied, each
+// Records the squares a piece of colour Color reaches (alcance: empty or occupied, each
 // once; total of them cuenta) in the enemy's king-zone fields and returns its mobility:
 // the squares that do not hold an own king. Each zone square counts one attack, the king
 // square sets the check flag of the kind; sliders join the attackers only through a zone
 // square next to the king, a knight also through the king square itself.
-template <int Tipo>
-static inline int Registrar(uint64_t alcance, int cuenta, int color) {
-  TipoBando *e = color ? &Negras : &Blancas;
-  const int rey = color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
+template <int Tipo, int Color>
+static inline int Registrar(uint64_t alcance, int cuenta) {
+  TipoBando *e = Color ? &Negras : &Blancas;
+  const int rey = Color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
   uint64_t zona = alcance & Zonas.Zona[rey];
   if (zona) {
     const uint64_t casillaRey = uint64_t{1} << rey;
@@ -48,54 +48,90 @@ static inline int Registrar(uint64_t alcance, int cuenta, int color) {
     for (; zona; zona &= zona - 1) ataques++;  // at most nine squares
     e->AtaquesRey += ataques;
   }
-  const int reyPropio = color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
+  const int reyPropio = Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
   return cuenta - static_cast<int>((alcance >> reyPropio) & 1);
 }
 
-// Scores the knight on casilla: mobility over all eight jumps, empty or occupied.
-void EvaluarCaballo(int casilla, int color) {
-  const uint64_t saltos = GeometriaTablero.Caballo[casilla];
-  const int cuenta = Registrar<TIPO_CABALLO>(saltos, Zonas.Saltos[casilla], color);
-  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &CABALLO_MOVILIDAD[cuenta]);
+// The mobility pair of one knight, bishop or queen of colour Color on casilla (knights
+// over all eight jumps, empty or occupied; bishops along four rays; a queen with one
+// count and one attacker entry over all eight).
+template <int Color> static inline const Puntuacion *Caballo(int casilla) {
+  const int cuenta = Registrar<TIPO_CABALLO, Color>(GeometriaTablero.Caballo[casilla], Zonas.Saltos[casilla]);
+  return &CABALLO_MOVILIDAD[cuenta];
 }
-
-// Scores the bishop on casilla: mobility along its four rays.
-void EvaluarAlFil(int casilla, int color) {
+template <int Color> static inline const Puntuacion *Alfil(int casilla) {
   const int i = IndiceAlfil(casilla, MapaOcupadas);
-  const int cuenta = Registrar<TIPO_ALFIL>(AtaquesDeslizantes[i], CuentasDeslizantes[i], color);
-  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &ALFIL_MOVILIDAD[cuenta]);
+  return &ALFIL_MOVILIDAD[Registrar<TIPO_ALFIL, Color>(AtaquesDeslizantes[i], CuentasDeslizantes[i])];
 }
-
-// Scores the queen on casilla: one count and one attacker entry over all eight rays.
-void EvaluarDama(int casilla, int color) {
+template <int Color> static inline const Puntuacion *Dama(int casilla) {
   const int i = IndiceAlfil(casilla, MapaOcupadas), j = IndiceTorre(casilla, MapaOcupadas);
-  const int cuenta = Registrar<TIPO_DAMA>(AtaquesDeslizantes[i] | AtaquesDeslizantes[j],
-                                          CuentasDeslizantes[i] + CuentasDeslizantes[j], color);
-  SUMA(color ? &Blancas.Puntos : &Negras.Puntos, &DAMA_MOVILIDAD[cuenta]);
+  const int cuenta = Registrar<TIPO_DAMA, Color>(AtaquesDeslizantes[i] | AtaquesDeslizantes[j],
+                                                 CuentasDeslizantes[i] + CuentasDeslizantes[j]);
+  return &DAMA_MOVILIDAD[cuenta];
 }
 
-// One rook: mobility, the seventh rank with the enemy king on the seventh or eighth,
-// and an open or half-open file (needs the complete pawn-file counts).
-static void EvaluarUnaTorre(int casilla, int color, TipoBando *propio) {
-  const int i = IndiceTorre(casilla, MapaOcupadas);
-  const int cuenta = Registrar<TIPO_TORRE>(AtaquesDeslizantes[i], CuentasDeslizantes[i], color);
-  SUMA(&propio->Puntos, &TORRE_MOVILIDAD[cuenta]);
+// Scores the knight on casilla.
+void EvaluarCaballo(int casilla, int color) {
+  if (color) SUMA(&Blancas.Puntos, Caballo<1>(casilla));
+  else       SUMA(&Negras.Puntos, Caballo<0>(casilla));
+}
 
-  const int reyEnemigo = color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
-  const int fila = color ? 7 - (casilla >> 3) : casilla >> 3;
-  const int filaRey = color ? 7 - (reyEnemigo >> 3) : reyEnemigo >> 3;
-  if (fila == 6 && filaRey >= 6) SUMA(&propio->Puntos, &TORRE_EN_SEPTIMA);
+// Scores the bishop on casilla.
+void EvaluarAlFil(int casilla, int color) {
+  if (color) SUMA(&Blancas.Puntos, Alfil<1>(casilla));
+  else       SUMA(&Negras.Puntos, Alfil<0>(casilla));
+}
 
-  const int f = casilla & 7;
-  const TipoBando *enemigo = color ? &Negras : &Blancas;
-  if (propio->PeonesColumna[f] == 0)
-    SUMA(&propio->Puntos, enemigo->PeonesColumna[f] == 0 ? &TORRE_ABIERTO : &TORRE_SEMI_ABIERTO);
+// Scores the queen on casilla.
+void EvaluarDama(int casilla, int color) {
+  if (color) SUMA(&Blancas.Puntos, Dama<1>(casilla));
+  else       SUMA(&Negras.Puntos, Dama<0>(casilla));
+}
+
+// Every knight, bishop and queen of colour Color, from the board's maps.
+template <int Color> static void Piezas() {
+  const int base = Color ? 0 : Vacia;
+  Puntuacion suma = PuntosCero;
+  for (uint64_t p = TableroGlobal.Mapas[CaballoBlanco + base]; p; p &= p - 1)
+    SUMA(&suma, Caballo<Color>(__builtin_ctzll(p)));
+  for (uint64_t p = TableroGlobal.Mapas[AlfilBlanco + base]; p; p &= p - 1)
+    SUMA(&suma, Alfil<Color>(__builtin_ctzll(p)));
+  for (uint64_t p = TableroGlobal.Mapas[DamaBlanca + base]; p; p &= p - 1)
+    SUMA(&suma, Dama<Color>(__builtin_ctzll(p)));
+  SUMA(Color ? &Blancas.Puntos : &Negras.Puntos, &suma);
+}
+
+// Scores every knight, bishop and queen of the colour; called by the board scan.
+void EvaluarPiezasMapa(int color) {
+  if (color) Piezas<1>();
+  else       Piezas<0>();
+}
+
+// Every rook of colour Color in square order: mobility, the seventh rank with the enemy
+// king on the seventh or eighth, and an open or half-open file (needs the complete
+// pawn-file counts).
+template <int Color> static void Torres() {
+  TipoBando *propio = Color ? &Blancas : &Negras;
+  const TipoBando *enemigo = Color ? &Negras : &Blancas;
+  const int reyEnemigo = Color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
+  const bool reyAtras = (Color ? 7 - (reyEnemigo >> 3) : reyEnemigo >> 3) >= 6;
+  Puntuacion suma = PuntosCero;
+  for (uint64_t p = TableroGlobal.Mapas[Color ? TorreBlanca : TorreNegra]; p; p &= p - 1) {
+    const int casilla = __builtin_ctzll(p);
+    const int i = IndiceTorre(casilla, MapaOcupadas);
+    SUMA(&suma, &TORRE_MOVILIDAD[Registrar<TIPO_TORRE, Color>(AtaquesDeslizantes[i], CuentasDeslizantes[i])]);
+    const int fila = Color ? 7 - (casilla >> 3) : casilla >> 3;
+    if (fila == 6 && reyAtras) SUMA(&suma, &TORRE_EN_SEPTIMA);
+    const int f = casilla & 7;
+    if (propio->PeonesColumna[f] == 0)
+      SUMA(&suma, enemigo->PeonesColumna[f] == 0 ? &TORRE_ABIERTO : &TORRE_SEMI_ABIERTO);
+  }
+  SUMA(&propio->Puntos, &suma);
 }
 
 // Scores every rook of the colour, in square order (the board-scan order, which the rook
 // list also keeps); called by Evaluar after the board scan, white first.
 void EvaluarTorre(int color) {
-  TipoBando *propio = color ? &Blancas : &Negras;
-  for (uint64_t p = TableroGlobal.Mapas[color ? TorreBlanca : TorreNegra]; p; p &= p - 1)
-    EvaluarUnaTorre(__builtin_ctzll(p), color, propio);
+  if (color) Torres<1>();
+  else       Torres<0>();
 }

@@ -176,11 +176,55 @@ static inline void Anotar(Puntuacion *grupo, const Puntuacion *puntos, const Pun
   grupo->Final += puntos->Final - antes->Final;
 }
 
-// The scan of the pieces from the board's square maps, kind by kind in square order:
-// material and placement, the recount, the pawn-file and rook records and the square maps
-// of the terms; then the pawn terms and the knight, bishop and queen terms of each colour
-// (each term adds to its owner's Puntos and to the enemy's king-zone fields only, so their
-// order is free). With Desglose the owner's Puntos is split into groups around the terms.
+// Adds the entries of fila for the squares of mapa to *medio and *final and returns how
+// many squares it holds.
+static inline int Sumar(uint64_t mapa, const Puntuacion *fila, int *medio, int *final) {
+  int n = 0;
+  for (; mapa; mapa &= mapa - 1, n++) {
+    const Puntuacion &e = fila[__builtin_ctzll(mapa)];
+    *medio += e.Medio;
+    *final += e.Final;
+  }
+  return n;
+}
+
+// The pieces of colour Color from the board's square maps, kind by kind in square order:
+// material and placement into Puntos, the recount, the pawn-file counts and the rook list.
+template <int Color, bool Desglose>
+static inline void Material(TipoDesglose *desglose) {
+  TipoBando *propio = Color ? &Blancas : &Negras;
+  const uint64_t *mapas = TableroGlobal.Mapas + (Color ? 0 : Vacia);
+  const Puntuacion(*tabla)[64] = &Evaluacion[Color ? 6 : 0];
+  int medio = 0, final = 0, peones = 0, torres = 0;
+  for (uint64_t p = mapas[PeonBlanco]; p; p &= p - 1, peones++) {
+    const int s = __builtin_ctzll(p);
+    medio += tabla[0][s].Medio;
+    final += tabla[0][s].Final;
+    propio->PeonesColumna[s & 7]++;
+  }
+  propio->Peones += peones;
+  propio->Caballos += Sumar(mapas[CaballoBlanco], tabla[1], &medio, &final);
+  propio->Alfiles += Sumar(mapas[AlfilBlanco], tabla[2], &medio, &final);
+  for (uint64_t p = mapas[TorreBlanca]; p; p &= p - 1, torres++) {
+    const int s = __builtin_ctzll(p);
+    medio += tabla[3][s].Medio;
+    final += tabla[3][s].Final;
+    // Only eight squares fit; EvaluarTorre reads every rook from the map.
+    if (torres < 8) propio->CasillasTorres[torres] = s;
+  }
+  propio->Torres += torres;
+  propio->Damas += Sumar(mapas[DamaBlanca], tabla[4], &medio, &final);
+  Sumar(mapas[ReyBlanco], tabla[5], &medio, &final);
+  const Puntuacion material = {medio, final};
+  SUMA(&propio->Puntos, &material);
+  if constexpr (Desglose) SUMA(&desglose[Color].Material, &material);
+}
+
+// The scan of the pieces from the board's square maps: material and placement, the
+// recount, the pawn-file and rook records and the square maps of the terms; then the pawn
+// terms and the knight, bishop and queen terms of each colour (each term adds to its
+// owner's Puntos and to the enemy's king-zone fields only, so their order is free). With
+// Desglose the owner's Puntos is split into groups around the terms.
 template <bool Desglose>
 static void Escanear(TipoDesglose *desglose) {
   const uint64_t *mapas = TableroGlobal.Mapas;
@@ -189,46 +233,17 @@ static void Escanear(TipoDesglose *desglose) {
   MapaPeones[0] = mapas[PeonNegro];
   MapaReyes[1] = mapas[ReyBlanco];
   MapaReyes[0] = mapas[ReyNegro];
+  Material<1, Desglose>(desglose);
+  Material<0, Desglose>(desglose);
   for (int color = 1; color >= 0; color--) {
     TipoBando *propio = color ? &Blancas : &Negras;
-    const int base = color ? 0 : Vacia;  // piece code minus white's code
-    const Puntuacion(*tabla)[64] = &Evaluacion[color ? 6 : 0];
-    int medio = 0, final = 0;
-    int cuenta[6] = {0, 0, 0, 0, 0, 0};
-    for (uint64_t p = mapas[PeonBlanco + base]; p; p &= p - 1) {
-      const int s = __builtin_ctzll(p);
-      medio += tabla[0][s].Medio;
-      final += tabla[0][s].Final;
-      propio->PeonesColumna[s & 7]++;
-      cuenta[0]++;
-    }
-    for (int tipo = 1; tipo < 6; tipo++) {
-      for (uint64_t p = mapas[PeonBlanco + base + tipo]; p; p &= p - 1) {
-        const int s = __builtin_ctzll(p);
-        medio += tabla[tipo][s].Medio;
-        final += tabla[tipo][s].Final;
-        // Only eight rook squares fit; EvaluarTorre takes more (promotions) from the map.
-        if (tipo == TorreBlanca - 1 && cuenta[tipo] < 8) propio->CasillasTorres[cuenta[tipo]] = s;
-        cuenta[tipo]++;
-      }
-    }
-    const Puntuacion material = {medio, final};
-    SUMA(&propio->Puntos, &material);
-    if constexpr (Desglose) SUMA(&desglose[color].Material, &material);
-    for (int tipo = 0; tipo < 5; tipo++) propio->Cuenta[tipo] += cuenta[tipo];
-  }
-  for (int color = 1; color >= 0; color--) {
-    TipoBando *propio = color ? &Blancas : &Negras;
-    const int base = color ? 0 : Vacia;
     [[maybe_unused]] Puntuacion antes = propio->Puntos;
     EvaluarPeonesMapa(color);
     if constexpr (Desglose) {
       Anotar(&desglose[color].Peones, &propio->Puntos, &antes);
       antes = propio->Puntos;
     }
-    for (uint64_t p = mapas[CaballoBlanco + base]; p; p &= p - 1) EvaluarCaballo(__builtin_ctzll(p), color);
-    for (uint64_t p = mapas[AlfilBlanco + base]; p; p &= p - 1) EvaluarAlFil(__builtin_ctzll(p), color);
-    for (uint64_t p = mapas[DamaBlanca + base]; p; p &= p - 1) EvaluarDama(__builtin_ctzll(p), color);
+    EvaluarPiezasMapa(color);
     if constexpr (Desglose) Anotar(&desglose[color].Piezas, &propio->Puntos, &antes);
   }
 }
