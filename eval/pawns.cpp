@@ -1,5 +1,6 @@
 // Pawn structure: doubled, isolated, backward and passed pawns, found for all pawns of a
-// colour at once on pawn maps. Writes the owner's Puntos and flank counters in Blancas or Negras.
+// colour at once on pawn maps, and kept per pair of pawn maps in a small cache. Writes the
+// owner's Puntos and flank counters in Blancas or Negras, and the cache.
 #include "eval/eval.h"
 
 uint64_t MapaPeones[2];
@@ -34,9 +35,10 @@ static inline uint64_t Columnas(uint64_t x) {
 //    files; 4. isolated: no own pawn on either neighbouring file;
 // 5.-6. backward: not isolated, not defended by an own pawn diagonally behind, with an
 //    own pawn diagonally ahead; 7. the passed bonus by relative rank.
+// The pair goes to *puntos, the pawns of cuales on files a..d and e..h to *flancos[0], [1].
 template <int Color>
-static void TerminosPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales) {
-  TipoBando *propio = Color ? &Blancas : &Negras;
+static void TerminosPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales, Puntuacion *puntos,
+                           int flancos[2]) {
   const uint64_t todos = propios | enemigos;
 
   uint64_t alcanzadas = propios;  // own pawns and the empty squares behind them
@@ -44,8 +46,8 @@ static void TerminosPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales)
     alcanzadas |= paso;
   const uint64_t doblados = Atras<Color>(alcanzadas) & propios & cuales;
 
-  propio->PeonesFlancoRey += ContarCasillas(cuales & kFlancoRey);
-  propio->PeonesFlancoDama += ContarCasillas(cuales & ~kFlancoRey);
+  flancos[1] = ContarCasillas(cuales & kFlancoRey);
+  flancos[0] = ContarCasillas(cuales & ~kFlancoRey);
 
   const uint64_t tapados = RellenoAtras<Color>(Atras<Color>(todos));
   const uint64_t vigilados = Lados(RellenoAtras<Color>(Atras<Color>(enemigos)));
@@ -55,13 +57,23 @@ static void TerminosPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales)
   const uint64_t conAvanzado = Atras<Color>(Lados(propios));
   const uint64_t retrasados = cuales & ~aislados & ~defendidos & conAvanzado;
 
-  for (uint64_t p = doblados; p; p &= p - 1) SUMA(&propio->Puntos, &PENALIZACION_PEON_DOBLE[__builtin_ctzll(p) & 7]);
-  for (uint64_t p = aislados; p; p &= p - 1) SUMA(&propio->Puntos, &PEON_AISLADO[__builtin_ctzll(p) & 7]);
-  for (uint64_t p = retrasados; p; p &= p - 1) SUMA(&propio->Puntos, &PEON_RETRASADO[__builtin_ctzll(p) & 7]);
+  for (uint64_t p = doblados; p; p &= p - 1) SUMA(puntos, &PENALIZACION_PEON_DOBLE[__builtin_ctzll(p) & 7]);
+  for (uint64_t p = aislados; p; p &= p - 1) SUMA(puntos, &PEON_AISLADO[__builtin_ctzll(p) & 7]);
+  for (uint64_t p = retrasados; p; p &= p - 1) SUMA(puntos, &PEON_RETRASADO[__builtin_ctzll(p) & 7]);
   for (uint64_t p = pasados; p; p &= p - 1) {
     const int s = __builtin_ctzll(p);
-    SUMA(&propio->Puntos, &PEON_PASADO[Color ? 7 - (s >> 3) : s >> 3]);
+    SUMA(puntos, &PEON_PASADO[Color ? 7 - (s >> 3) : s >> 3]);
   }
+}
+
+// Adds the terms of the pawns in cuales to the side record of colour Color.
+template <int Color>
+static void SumarPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales) {
+  TipoBando *propio = Color ? &Blancas : &Negras;
+  int flancos[2];
+  TerminosPeones<Color>(propios, enemigos, cuales, &propio->Puntos, flancos);
+  propio->PeonesFlancoDama += flancos[0];
+  propio->PeonesFlancoRey += flancos[1];
 }
 
 // Scores the pawn of colour color on casilla into its owner's Puntos from the board as it
@@ -73,13 +85,47 @@ void EvaluarPeones(int casilla, int color) {
     if (TableroGlobal.Casillas[t] == PeonNegro) negros |= uint64_t{1} << t;
   }
   const uint64_t bit = uint64_t{1} << casilla;
-  if (color) TerminosPeones<1>(blancos | bit, negros, bit);
-  else       TerminosPeones<0>(negros | bit, blancos, bit);
+  if (color) SumarPeones<1>(blancos | bit, negros, bit);
+  else       SumarPeones<0>(negros | bit, blancos, bit);
+}
+
+// One cache entry: both pawn maps and what the terms of all their pawns give each colour.
+// The cache starts zeroed, which is the exact entry of the maps without pawns.
+struct TipoEntradaPeones {
+  uint64_t Peones[2];        // [1] white pawns, [0] black pawns
+  Puntuacion Puntos[2];      // the terms of each colour's pawns
+  int8_t FlancoDama[2];      // pawns on files a..d
+  int8_t FlancoRey[2];       // pawns on files e..h
+};
+constexpr int BITS_CACHE_PEONES = 13;
+static TipoEntradaPeones CachePeones[1 << BITS_CACHE_PEONES];
+
+// The entry of the current pawn maps, filled first when another pair held its slot.
+static const TipoEntradaPeones *EntradaPeones() {
+  const uint64_t blancos = MapaPeones[1], negros = MapaPeones[0];
+  const uint64_t h = blancos * 0x9e3779b97f4a7c15ULL ^ negros * 0xc2b2ae3d27d4eb4fULL;
+  TipoEntradaPeones *e = &CachePeones[h >> (64 - BITS_CACHE_PEONES)];
+  if (e->Peones[1] != blancos || e->Peones[0] != negros) {
+    int flancos[2];
+    e->Peones[1] = blancos;
+    e->Peones[0] = negros;
+    e->Puntos[1] = e->Puntos[0] = PuntosCero;
+    TerminosPeones<1>(blancos, negros, blancos, &e->Puntos[1], flancos);
+    e->FlancoDama[1] = static_cast<int8_t>(flancos[0]);
+    e->FlancoRey[1] = static_cast<int8_t>(flancos[1]);
+    TerminosPeones<0>(negros, blancos, negros, &e->Puntos[0], flancos);
+    e->FlancoDama[0] = static_cast<int8_t>(flancos[0]);
+    e->FlancoRey[0] = static_cast<int8_t>(flancos[1]);
+  }
+  return e;
 }
 
 // Scores every pawn of colour color from the maps in MapaPeones; called by the scan once
 // both maps are complete.
 void EvaluarPeonesMapa(int color) {
-  if (color) TerminosPeones<1>(MapaPeones[1], MapaPeones[0], MapaPeones[1]);
-  else       TerminosPeones<0>(MapaPeones[0], MapaPeones[1], MapaPeones[0]);
+  const TipoEntradaPeones *e = EntradaPeones();
+  TipoBando *propio = color ? &Blancas : &Negras;
+  SUMA(&propio->Puntos, &e->Puntos[color]);
+  propio->PeonesFlancoDama += e->FlancoDama[color];
+  propio->PeonesFlancoRey += e->FlancoRey[color];
 }
