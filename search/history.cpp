@@ -11,6 +11,8 @@ int Min_Historico = 0;
 int Historico_Killer[64][2];
 int Historico_Killer_Mate[64][2];
 int HistoricoRefutacion[7][64][64];
+TipoDivisor DivisorMaxHistorico = {0, 0};
+TipoDivisor DivisorMinHistorico = {0, 0};
 
 // Clears every table and both extremes; called after every search and at "ucinewgame".
 void HistoricoIniciar() {

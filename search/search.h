@@ -95,6 +95,23 @@ inline int HistoricoEsMovimientoKillerMate(int ply, int32_t jugada) {
 inline int MovimientoKiller(int ply, int32_t jugada) {
   return HistoricoEsMovimientoKiller(ply, jugada) || HistoricoEsMovimientoKillerMate(ply, jugada);
 }
+// Division of a counter product by an extreme through a cached reciprocal: the quotient
+// of n (below 2^32) by d (1..2^31 - 1) is the high half of n times 2^64 / d rounded up,
+// exact for every such n and d. The reciprocal follows the divisor it is asked for.
+struct TipoDivisor {
+  int32_t Divisor;            // the divisor Reciproco is for; 0 before the first division
+  uint64_t Reciproco;         // ceil(2^64 / Divisor), 0 for a divisor of 1
+};
+extern TipoDivisor DivisorMaxHistorico, DivisorMinHistorico;
+inline uint32_t DividirContador(uint32_t n, int32_t d, TipoDivisor &c) {
+  if (c.Divisor != d) {
+    c.Divisor = d;
+    c.Reciproco = d == 1 ? 0 : UINT64_MAX / static_cast<uint64_t>(d) + 1;
+  }
+  if (c.Reciproco == 0) return n;
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(c.Reciproco) * n) >> 64);
+}
+
 // Returns the move's history counter scaled against this search's extremes: 1..101 for
 // a positive counter, -1..-101 for a negative one, 0 for none. The products are formed in
 // 64 bits: a counter times 100 leaves 32 bits long before the counter itself does.
@@ -104,12 +121,12 @@ inline int HistoricoValor(int32_t jugada) {
   const int h = Historico[Origen(jugada)][Destino(jugada)];
   if (h > 0) {
     if (Max_Historico == 0) return 0;
-    if (h <= kCorto) return h * 100 / Max_Historico + 1;
+    if (h <= kCorto) return static_cast<int>(DividirContador(h * 100, Max_Historico, DivisorMaxHistorico)) + 1;
     return static_cast<int>(static_cast<int64_t>(h) * 100 / Max_Historico) + 1;
   }
   if (h < 0) {
     if (Min_Historico == 0) return 0;
-    if (h >= -kCorto) return h * -100 / Min_Historico - 1;
+    if (h >= -kCorto) return -static_cast<int>(DividirContador(h * -100, -Min_Historico, DivisorMinHistorico)) - 1;
     return static_cast<int>(static_cast<int64_t>(h) * -100 / Min_Historico) - 1;
   }
   return 0;

@@ -97,6 +97,25 @@ TEST_F(Historia, LargeCountersScaleWithoutOverflow) {
   EXPECT_EQ(HistoricoValor(m), 101);
 }
 
+// The scaled value equals counter * 100 / extreme (truncated, then +1 or -1) for extremes
+// from 1 to the top of the range, powers of two among them, and counters up to each.
+TEST_F(Historia, ScaledValueIsTheExactQuotient) {
+  const int extremos[] = {1, 2, 3, 7, 64, 100, 101, 1000, 65536, 99991, 1 << 20, 21474836, INT_MAX};
+  for (int e : extremos) {
+    Max_Historico = e;
+    Min_Historico = -e;
+    const int contadores[] = {1, 2, e / 3, e / 2, e - 1, e, INT_MAX / 100, INT_MAX / 100 + 1};
+    for (int c : contadores) {
+      if (c < 1 || c > e) continue;
+      Historico[8][16] = c;
+      const int64_t esperado = static_cast<int64_t>(c) * 100 / e;
+      EXPECT_EQ(HistoricoValor(Tranquila(8, 16)), esperado + 1) << c << " / " << e;
+      Historico[8][16] = -c;
+      EXPECT_EQ(HistoricoValor(Tranquila(8, 16)), -esperado - 1) << -c << " / " << -e;
+    }
+  }
+}
+
 TEST_F(Historia, UpdateReadsNoFurtherThanTheRecordedQuiets) {
   // A full node list followed by memory that is not part of it.
   struct {
