@@ -233,8 +233,13 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
   return TipoNodo{&e, t.Ply, t.Turno, t.NumeroClaves};
 }
 
+// Side to move of a node as a template argument: 1 white, 0 black, -1 read at run time.
+// A known side (perft's loops) lets the colour tests fold away; moves must then be the
+// generator's own for that side.
+constexpr int BANDO_LIBRE = -1;
+
 // The rest of making an ordinary move, capture or double step from node n.
-static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, const TipoNodo &n) {
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   int32_t *c = t.Casillas;
   n.Entrada->Jugada = jugada;
@@ -252,28 +257,31 @@ static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, const TipoNodo &n) {
     t.AlPaso = 0;
   }
   // 4. Half-move clock.
-  t.Regla50 = (pieza == PeonBlanco || pieza == PeonNegro || cap != Ninguna) ? 0 : t.Regla50 + 1;
+  const bool peon = Bando == 1 ? pieza == PeonBlanco
+                  : Bando == 0 ? pieza == PeonNegro : (pieza == PeonBlanco || pieza == PeonNegro);
+  t.Regla50 = (peon || cap != Ninguna) ? 0 : t.Regla50 + 1;
   // 5. The normal maker: the captured piece leaves key and count.
   if (cap != Ninguna) {
-    if (cap >= PeonBlanco && cap <= DamaBlanca) { k ^= Z(cap, d); Blancas.Cuenta[cap - 1]--; }
-    else if (cap >= PeonNegro && cap <= DamaNegra) { k ^= Z(cap, d); Negras.Cuenta[cap - 8]--; }
+    if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) { k ^= Z(cap, d); Blancas.Cuenta[cap - 1]--; }
+    else if (Bando != 0 && cap >= PeonNegro && cap <= DamaNegra) { k ^= Z(cap, d); Negras.Cuenta[cap - 8]--; }
     else Salir = 1;  // a king (or no piece) captured
   }
   t.Clave = k;
   // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
-  if (static_cast<unsigned>(p) < 16 && ((0x2850u >> p) & 1)) CambiarRey(jugada);
+  constexpr uint32_t reyesYTorres = Bando == 1 ? 0x50u : Bando == 0 ? 0x2800u : 0x2850u;
+  if (static_cast<unsigned>(p) < 16 && ((reyesYTorres >> p) & 1)) CambiarRey(jugada);
   MoverMapas(p, c[d], o, d);
   c[d] = p;
   c[o] = Vacia;
   // 2. (the count), 8., 9.
   t.NumeroClaves = n.NumeroClaves + 1;
   t.Ply = n.Ply <= MAX_PLY - 2 ? n.Ply + 1 : n.Ply;
-  t.Turno = 1 - n.Turno;
+  t.Turno = Bando == BANDO_LIBRE ? 1 - n.Turno : 1 - Bando;
 }
 
 // Takes back the ordinary move jugada made from node n: its pieces and count from the
 // word, the rest from the node.
-static SIEMPRE_EN_LINEA void DeshacerOrdinario(int32_t jugada, const TipoNodo &n) {
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerOrdinario(int32_t jugada, const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   const TipoDeshacer &e = *n.Entrada;
   int32_t *c = t.Casillas;
@@ -284,11 +292,13 @@ static SIEMPRE_EN_LINEA void DeshacerOrdinario(int32_t jugada, const TipoNodo &n
     c[d] = Vacia;
   } else {
     c[d] = cap;
-    CambiarCuenta(cap, +1);
+    if (Bando == 1 && cap >= PeonNegro && cap <= DamaNegra) Negras.Cuenta[cap - 8]++;
+    else if (Bando == 0 && cap >= PeonBlanco && cap <= DamaBlanca) Blancas.Cuenta[cap - 1]++;
+    else CambiarCuenta(cap, +1);
   }
   t.NumeroClaves = n.NumeroClaves;
   t.Ply = n.Ply;
-  t.Turno = n.Turno;
+  t.Turno = Bando == BANDO_LIBRE ? n.Turno : Bando;
   RestaurarEstado(t, e);
 }
 
@@ -357,10 +367,11 @@ template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int JaqueTrasMover(int32_t
 
 // The legality test of HacerMovimientoLegal, after Mover; Ordinaria when the move is known
 // to be neither castling nor en passant.
-template <bool Ordinaria = false> static SIEMPRE_EN_LINEA int LegalTrasMover(int32_t jugada, int enJaque) {
+template <bool Ordinaria = false, int Bando = BANDO_LIBRE>
+static SIEMPRE_EN_LINEA int LegalTrasMover(int32_t jugada, int enJaque) {
   const TipoTablero &t = TableroGlobal;
   const int pieza = Pieza(jugada);
-  const bool blanco = pieza <= ReyBlanco;
+  const bool blanco = Bando == BANDO_LIBRE ? pieza <= ReyBlanco : Bando == 1;
   const int rey = blanco ? t.CasillaReyBlanco : t.CasillaReyNegro;
   if (!enJaque && pieza != ReyBlanco && pieza != ReyNegro && Origen(jugada) != rey &&
       (Ordinaria || !(jugada & (FlagAlPaso | FlagEnroque)))) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/attack.h"
+#include "board/movegen.h"
 #include "board/movelist.h"
 
 // A white piece may enter codes above 6 (empty or black), a black piece codes below 8.
@@ -303,3 +304,11 @@ void ObtenerMovimientoTorre(int s, int modo, TipoMovimiento *lista) {
 void ObtenerMovimientoRey(int s, int modo, TipoMovimiento *lista) {
   GenerarPieza<GENERADORES(GenerarRey)>(s, modo, lista);
 }
+
+// All moves of a side known at compile time (GenerarMovimientos(1, ...) for that side).
+template <bool Blanco> int GenerarMovimientosBando(TipoMovimiento *lista) {
+  IndiceMovimiento = static_cast<int>(GenerarBando<Blanco, false>(lista) - lista);
+  return IndiceMovimiento;
+}
+template int GenerarMovimientosBando<true>(TipoMovimiento *lista);
+template int GenerarMovimientosBando<false>(TipoMovimiento *lista);

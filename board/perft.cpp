@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/makemove.h"
+#include "board/movegen.h"
 
 // Adds the leaf reached by jugada to the counters (kinds only when Desglose).
 // The total itself is added by the caller.
@@ -21,17 +22,18 @@ template <bool Desglose> static inline void ContarHoja(ContadoresPerft &k, int32
 // there; after an ordinary move by a piece other than the king only that piece and the line
 // through its origin can attack it. Other moves, and a side without its king on its square,
 // take the full test.
-static inline int EnJaqueTras(int32_t m) {
+// Blanco: the side that made m.
+template <bool Blanco> static inline int EnJaqueTras(int32_t m) {
   const TipoTablero &t = TableroGlobal;
   const int pieza = Pieza(m);
   if (!EsEspecial(m) && pieza != ReyBlanco && pieza != ReyNegro) {
-    if (pieza <= ReyBlanco) {
+    if (Blanco) {
       if (t.Casillas[t.CasillaReyNegro] == ReyNegro) return JaqueTrasMover<true>(m, t.CasillaReyNegro);
     } else {
       if (t.Casillas[t.CasillaReyBlanco] == ReyBlanco) return JaqueTrasMover<false>(m, t.CasillaReyBlanco);
     }
   }
-  return Jaque(t.Turno);
+  return Blanco ? CasillaAtacada<true>(t.CasillaReyNegro) : CasillaAtacada<false>(t.CasillaReyBlanco);
 }
 
 // Squares whose piece of the side to move needs the exact legality test when the side is
@@ -58,11 +60,12 @@ template <bool Blanco> static SIEMPRE_EN_LINEA uint64_t Clavadas(int k) {
   return clavadas;
 }
 
-// The squares of Clavadas for the side to move, or every square when it is in check.
-static SIEMPRE_EN_LINEA uint64_t ClavadasDelNodo(int enJaque) {
+// The squares of Clavadas for the side to move (white when Blanco), or every square
+// when it is in check.
+template <bool Blanco> static SIEMPRE_EN_LINEA uint64_t ClavadasDelNodo(int enJaque) {
   const TipoTablero &t = TableroGlobal;
   if (enJaque) return ~uint64_t{0};
-  return t.Turno == 1 ? Clavadas<true>(t.CasillaReyBlanco) : Clavadas<false>(t.CasillaReyNegro);
+  return Blanco ? Clavadas<true>(t.CasillaReyBlanco) : Clavadas<false>(t.CasillaReyNegro);
 }
 
 // Leaf counting below one node, whose level is depth (the root's children are at 1) and
@@ -70,12 +73,13 @@ static SIEMPRE_EN_LINEA uint64_t ClavadasDelNodo(int enJaque) {
 // level is played and tested like every other (each leaf move is made with the legality
 // test), so perft checks make/unmake as well as generation. Knowing the node's check state
 // makes each move's test the cheap one out of check. The kinds are counted only for the
-// divide output.
-template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, ContadoresPerft &k, int enJaque) {
+// divide output. Blanco: white is to move (the node's Turno), so the colour tests fold away.
+template <bool Desglose, bool Blanco> static uint64_t MiniMax(int depth, int maxDepth, ContadoresPerft &k, int enJaque) {
+  constexpr int bando = Blanco ? 1 : 0;
   ListaMovimientos lista;
-  const int n = GenerarMovimientos(1, lista);
+  const int n = GenerarMovimientosBando<Blanco>(lista);
   const TipoNodo nodo = GuardarEstado();
-  const uint64_t clavadas = ClavadasDelNodo(enJaque);
+  const uint64_t clavadas = ClavadasDelNodo<Blanco>(enJaque);
   uint64_t cuenta = 0;
   if (depth + 1 == maxDepth) {
     for (int i = 0; i < n; i++) {
@@ -86,9 +90,9 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
         legal = LegalTrasMover(m, enJaque);
         DeshacerEspecial();
       } else {
-        MoverOrdinario(m, nodo);
-        legal = ((clavadas >> Origen(m)) & 1) ? LegalTrasMover<true>(m, enJaque) : 1;
-        DeshacerOrdinario(m, nodo);
+        MoverOrdinario<bando>(m, nodo);
+        legal = ((clavadas >> Origen(m)) & 1) ? LegalTrasMover<true, bando>(m, enJaque) : 1;
+        DeshacerOrdinario<bando>(m, nodo);
       }
       if (legal) {
         ContarHoja<Desglose>(k, m);
@@ -102,12 +106,14 @@ template <bool Desglose> static uint64_t MiniMax(int depth, int maxDepth, Contad
     const int32_t m = lista[i].Jugada;
     if (EsEspecial(m)) {
       MoverEspecial(m);
-      if (LegalTrasMover(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k, EnJaqueTras(m));
+      if (LegalTrasMover(m, enJaque))
+        cuenta += MiniMax<Desglose, !Blanco>(depth + 1, maxDepth, k, EnJaqueTras<Blanco>(m));
       DeshacerEspecial();
     } else {
-      MoverOrdinario(m, nodo);
-      if (!((clavadas >> Origen(m)) & 1) || LegalTrasMover<true>(m, enJaque)) cuenta += MiniMax<Desglose>(depth + 1, maxDepth, k, EnJaqueTras(m));
-      DeshacerOrdinario(m, nodo);
+      MoverOrdinario<bando>(m, nodo);
+      if (!((clavadas >> Origen(m)) & 1) || LegalTrasMover<true, bando>(m, enJaque))
+        cuenta += MiniMax<Desglose, !Blanco>(depth + 1, maxDepth, k, EnJaqueTras<Blanco>(m));
+      DeshacerOrdinario<bando>(m, nodo);
     }
   }
   return cuenta;
@@ -122,7 +128,11 @@ template <bool Desglose> static uint64_t BajoRaiz(int maxDepth, ContadoresPerft 
     k.Nodos++;
     return 1;
   }
-  return MiniMax<Desglose>(1, maxDepth, k, Jaque(TableroGlobal.Turno));
+  const int enJaque = Jaque(TableroGlobal.Turno);
+  if (TableroGlobal.Turno == 1) return MiniMax<Desglose, true>(1, maxDepth, k, enJaque);
+  if (TableroGlobal.Turno == 0) return MiniMax<Desglose, false>(1, maxDepth, k, enJaque);
+  Salir = 1;
+  return 0;
 }
 
 // Deepest perft the undo stack allows from the current Ply (at least 1).
