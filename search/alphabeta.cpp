@@ -255,6 +255,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
       DeshacerMovimiento();
       continue;
     }
+    AnticiparTransposicion();
     jugadas++;
     const int jaque = jugada & (FlagAlPaso | FlagEnroque) ? Jaque(TableroGlobal.Turno) : JugadaDaJaque(jugada);
     int anotada = 0;

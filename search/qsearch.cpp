@@ -46,6 +46,7 @@ int AlphaBetaQs(int alpha, int beta) {
       DeshacerMovimiento();
       continue;
     }
+    AnticiparTransposicion();
     // A capture that gives check is never searched here, so no node below is in check.
     if ((m & (FlagAlPaso | FlagEnroque) ? Jaque(t.Turno) : JugadaDaJaque(m)) == 1) {
       DeshacerMovimiento();

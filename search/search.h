@@ -33,6 +33,7 @@ struct TipoOpcionesTT {
   int16_t  Edad;              // age of the current search, 1..127
 };
 extern TipoOpcionesTT TT_Opciones;
+void AnticiparTransposicion();       // starts loading the current position's bucket
 extern EntradaTT *TT_Datos;          // NumeroCubetas * 3 entries; null when not allocated
 extern int TT_SimularFallo;          // tests only: 1 makes the next allocation fail
 constexpr int COTA_EXACTA   = 1;     // bound codes, bits 13..14 of Flag
@@ -95,15 +96,15 @@ inline int HistoricoEsMovimientoKillerMate(int ply, int32_t jugada) {
 inline int MovimientoKiller(int ply, int32_t jugada) {
   return HistoricoEsMovimientoKiller(ply, jugada) || HistoricoEsMovimientoKillerMate(ply, jugada);
 }
-// Division of a counter product by an extreme through a cached reciprocal: the quotient
-// of n (below 2^32) by d (1..2^31 - 1) is the high half of n times 2^64 / d rounded up,
+// Division through a cached reciprocal (history values): the quotient of
+// n (below 2^32) by d (1..2^31 - 1) is the high half of n times 2^64 / d rounded up,
 // exact for every such n and d. The reciprocal follows the divisor it is asked for.
 struct TipoDivisor {
   int32_t Divisor;            // the divisor Reciproco is for; 0 before the first division
   uint64_t Reciproco;         // ceil(2^64 / Divisor), 0 for a divisor of 1
 };
 extern TipoDivisor DivisorMaxHistorico, DivisorMinHistorico;
-inline uint32_t DividirContador(uint32_t n, int32_t d, TipoDivisor &c) {
+inline uint32_t DividirExacto(uint32_t n, int32_t d, TipoDivisor &c) {
   if (c.Divisor != d) {
     c.Divisor = d;
     c.Reciproco = d == 1 ? 0 : UINT64_MAX / static_cast<uint64_t>(d) + 1;
@@ -121,12 +122,12 @@ inline int HistoricoValor(int32_t jugada) {
   const int h = Historico[Origen(jugada)][Destino(jugada)];
   if (h > 0) {
     if (Max_Historico == 0) return 0;
-    if (h <= kCorto) return static_cast<int>(DividirContador(h * 100, Max_Historico, DivisorMaxHistorico)) + 1;
+    if (h <= kCorto) return static_cast<int>(DividirExacto(h * 100, Max_Historico, DivisorMaxHistorico)) + 1;
     return static_cast<int>(static_cast<int64_t>(h) * 100 / Max_Historico) + 1;
   }
   if (h < 0) {
     if (Min_Historico == 0) return 0;
-    if (h >= -kCorto) return -static_cast<int>(DividirContador(h * -100, -Min_Historico, DivisorMinHistorico)) - 1;
+    if (h >= -kCorto) return -static_cast<int>(DividirExacto(h * -100, -Min_Historico, DivisorMinHistorico)) - 1;
     return static_cast<int>(static_cast<int64_t>(h) * -100 / Min_Historico) - 1;
   }
   return 0;

@@ -85,6 +85,15 @@ static inline EntradaTT *Cubeta() {
   return TT_Datos + static_cast<size_t>(TableroGlobal.Clave % TT_Opciones.NumeroCubetas) * ENTRADAS_CUBETA;
 }
 
+// Starts loading the bucket of the current position (both cache lines it may span), so
+// that the probe at the next node finds it near; called right after a move is made.
+void AnticiparTransposicion() {
+  if (!TT_Datos) return;
+  const char *p = reinterpret_cast<const char *>(Cubeta());
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + ENTRADAS_CUBETA * sizeof(EntradaTT) - 1);
+}
+
 // Returns 1 when the current position is in the table, with the entry's score, static
 // evaluation, move and flag word; 0 otherwise, outputs untouched. Called at every node.
 int RecuperarPosicion(int *puntos, int *estatica, int *jugada, int *flag) {
