@@ -74,7 +74,7 @@ extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has n
 // --- Terms. Colour arguments: 1 white, 0 black. Each adds to its owner's Puntos.
 void EvaluarPuntosPst();                          // board scan (tables.cpp)
 void EvaluarPeones(int casilla, int color);       // pawns.cpp; one pawn, from the board
-void EvaluarPeonesMapa(int color);                // every pawn of the colour, from MapaPeones
+void EvaluarPeonesMapas();                        // every pawn, from MapaPeones; sets ProteccionRey
 // Number of squares in a square set; without the population-count instruction the
 // compiler's builtin is a library call, so the bit-parallel sum is written out.
 inline int ContarCasillas(uint64_t x) {
@@ -125,6 +125,10 @@ void EvaluarPiezasMapa(int color);                // every knight, bishop and qu
 void EvaluarTorre(int color);                     // every rook of the colour, after the scan
 int  ProteccionPeonesReyShelter(int columna, int color);  // kingsafety.cpp
 int  ProteccionPeonesReyStorm(int columna, int color);
+int  ProteccionPeonesRey(int primera, int color);  // files primera..primera + 2
+// Shelter and storm sum of each king ([1] white, [0] black) on its three files, set by
+// EvaluarPeonesMapas (pawns.cpp) and read by EvaluarSeguridadRey.
+extern int ProteccionRey[2];
 void EvaluarSeguridadRey(int color);
 
 // --- Breakdown for the "eval" command (evaluate.cpp, tables.cpp)

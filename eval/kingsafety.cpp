@@ -24,17 +24,9 @@ int ProteccionPeonesReyStorm(int columna, int color) {
   return PeonMasCercano(columna, color, MapaPeones[color ^ 1]);
 }
 
-// Scores the king of color into its own Puntos; called by Evaluar after the rook terms,
-// white first. The shelter step truncates the whole running Medio, so it must come
-// after every term but the bishop pair.
-void EvaluarSeguridadRey(int color) {
-  TipoBando *propio = color ? &Blancas : &Negras;
-  const TipoBando *enemigo = color ? &Negras : &Blancas;
-  const int rey = color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
-
-  // 1.-2. Pawns on the king's file and its neighbours (a, b, c or f, g, h at the edge).
-  const int f = rey & 7;
-  const int primera = f == 0 ? 0 : (f == 7 ? 5 : f - 1);
+// Returns the shelter and storm sum of color's king on files primera..primera + 2 from the
+// pawn maps: a half-open file (no own pawn, an enemy one) and each enemy pawn by its distance.
+int ProteccionPeonesRey(int primera, int color) {
   int acc = 0;
   for (int columna = primera; columna < primera + 3; columna++) {
     const int s = ProteccionPeonesReyShelter(columna, color);
@@ -42,6 +34,19 @@ void EvaluarSeguridadRey(int color) {
     if (s == 7 && t != 7) acc += COLUMNA_SEMI_ABIERTA_SHELTER[columna];
     acc += COLUMNA_STORM[t];
   }
+  return acc;
+}
+
+// Scores the king of color into its own Puntos; called by Evaluar after the rook terms,
+// white first. The shelter step truncates the whole running Medio, so it must come
+// after every term but the bishop pair.
+void EvaluarSeguridadRey(int color) {
+  TipoBando *propio = color ? &Blancas : &Negras;
+  const TipoBando *enemigo = color ? &Negras : &Blancas;
+
+  // 1.-2. Pawns on the king's file and its neighbours (a, b, c or f, g, h at the edge),
+  // found with the pawn terms of the scan.
+  const int acc = ProteccionRey[color];
 
   // 3. Four fifths of acc in the middle game, truncating the running total toward zero.
   if (acc != 0) {

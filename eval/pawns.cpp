@@ -90,18 +90,21 @@ void EvaluarPeones(int casilla, int color) {
 }
 
 // One cache entry: both pawn maps and what the terms of all their pawns give each colour.
-// The cache starts zeroed, which is the exact entry of the maps without pawns.
+// The cache starts zeroed, which is the exact entry of the maps without pawns (whose king
+// protection is 0 on any files).
 struct TipoEntradaPeones {
   uint64_t Peones[2];        // [1] white pawns, [0] black pawns
   Puntuacion Puntos[2];      // the terms of each colour's pawns
   int8_t FlancoDama[2];      // pawns on files a..d
   int8_t FlancoRey[2];       // pawns on files e..h
+  int8_t Primera[2];         // first king file of Proteccion, -1 before it is computed
+  int16_t Proteccion[2];     // ProteccionPeonesRey(Primera, colour); 0 without pawns
 };
 constexpr int BITS_CACHE_PEONES = 13;
 static TipoEntradaPeones CachePeones[1 << BITS_CACHE_PEONES];
 
 // The entry of the current pawn maps, filled first when another pair held its slot.
-static const TipoEntradaPeones *EntradaPeones() {
+static TipoEntradaPeones *EntradaPeones() {
   const uint64_t blancos = MapaPeones[1], negros = MapaPeones[0];
   const uint64_t h = blancos * 0x9e3779b97f4a7c15ULL ^ negros * 0xc2b2ae3d27d4eb4fULL;
   TipoEntradaPeones *e = &CachePeones[h >> (64 - BITS_CACHE_PEONES)];
@@ -116,16 +119,30 @@ static const TipoEntradaPeones *EntradaPeones() {
     TerminosPeones<0>(negros, blancos, negros, &e->Puntos[0], flancos);
     e->FlancoDama[0] = static_cast<int8_t>(flancos[0]);
     e->FlancoRey[0] = static_cast<int8_t>(flancos[1]);
+    e->Primera[1] = e->Primera[0] = -1;
   }
   return e;
 }
 
-// Scores every pawn of colour color from the maps in MapaPeones; called by the scan once
-// both maps are complete.
-void EvaluarPeonesMapa(int color) {
-  const TipoEntradaPeones *e = EntradaPeones();
-  TipoBando *propio = color ? &Blancas : &Negras;
-  SUMA(&propio->Puntos, &e->Puntos[color]);
-  propio->PeonesFlancoDama += e->FlancoDama[color];
-  propio->PeonesFlancoRey += e->FlancoRey[color];
+int ProteccionRey[2];
+
+// Scores the pawns of both colours from the maps in MapaPeones and sets ProteccionRey for
+// both kings as they stand; called by the scan once both maps are complete.
+void EvaluarPeonesMapas() {
+  TipoEntradaPeones *e = EntradaPeones();
+  SUMA(&Blancas.Puntos, &e->Puntos[1]);
+  SUMA(&Negras.Puntos, &e->Puntos[0]);
+  Blancas.PeonesFlancoDama += e->FlancoDama[1];
+  Blancas.PeonesFlancoRey += e->FlancoRey[1];
+  Negras.PeonesFlancoDama += e->FlancoDama[0];
+  Negras.PeonesFlancoRey += e->FlancoRey[0];
+  for (int color = 1; color >= 0; color--) {
+    const int f = (color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
+    const int primera = f == 0 ? 0 : (f == 7 ? 5 : f - 1);
+    if (e->Primera[color] != primera) {
+      e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color));
+      e->Primera[color] = static_cast<int8_t>(primera);
+    }
+    ProteccionRey[color] = e->Proteccion[color];
+  }
 }

@@ -235,14 +235,15 @@ static void Escanear(TipoDesglose *desglose) {
   MapaReyes[0] = mapas[ReyNegro];
   Material<1, Desglose>(desglose);
   Material<0, Desglose>(desglose);
+  [[maybe_unused]] const Puntuacion previos[2] = {Negras.Puntos, Blancas.Puntos};
+  EvaluarPeonesMapas();
+  if constexpr (Desglose) {
+    Anotar(&desglose[1].Peones, &Blancas.Puntos, &previos[1]);
+    Anotar(&desglose[0].Peones, &Negras.Puntos, &previos[0]);
+  }
   for (int color = 1; color >= 0; color--) {
     TipoBando *propio = color ? &Blancas : &Negras;
-    [[maybe_unused]] Puntuacion antes = propio->Puntos;
-    EvaluarPeonesMapa(color);
-    if constexpr (Desglose) {
-      Anotar(&desglose[color].Peones, &propio->Puntos, &antes);
-      antes = propio->Puntos;
-    }
+    [[maybe_unused]] const Puntuacion antes = propio->Puntos;
     EvaluarPiezasMapa(color);
     if constexpr (Desglose) Anotar(&desglose[color].Piezas, &propio->Puntos, &antes);
   }

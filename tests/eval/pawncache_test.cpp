@@ -1,5 +1,6 @@
-// The pawn terms of whole pawn maps, cached, against the same terms pawn by pawn from the
-// board: many more pawn structures than the cache holds, visited twice in two orders.
+// The pawn terms of whole pawn maps and the king's pawn protection, cached, against the
+// same terms pawn by pawn from the board and the protection computed afresh: many more
+// pawn structures than the cache holds, visited twice in two orders.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +19,7 @@ struct Estructura {
 struct Resultado {
   Puntuacion puntos[2];
   int flancos[2][2];
+  int proteccion[2][6];  // by the first of the king's three files
 };
 
 void Limpiar() {
@@ -47,22 +49,32 @@ Resultado PorPeon(const Estructura &e) {
   Limpiar();
   for (int color = 1; color >= 0; color--)
     for (uint64_t p = e.peones[color]; p; p &= p - 1) EvaluarPeones(__builtin_ctzll(p), color);
-  return Leer();
-}
-
-// All pawns at once from the maps, as the scan does it.
-Resultado PorMapa(const Estructura &e) {
+  Resultado r = Leer();
   MapaPeones[1] = e.peones[1];
   MapaPeones[0] = e.peones[0];
+  for (int color = 0; color < 2; color++)
+    for (int primera = 0; primera < 6; primera++) r.proteccion[color][primera] = ProteccionPeonesRey(primera, color);
+  return r;
+}
+
+// All pawns at once from the maps, as the scan does it, with both kings on file f.
+Resultado PorMapa(const Estructura &e, int f) {
+  MapaPeones[1] = e.peones[1];
+  MapaPeones[0] = e.peones[0];
+  TableroGlobal.CasillaReyBlanco = 56 + f;
+  TableroGlobal.CasillaReyNegro = f;
   Limpiar();
-  EvaluarPeonesMapa(1);
-  EvaluarPeonesMapa(0);
-  return Leer();
+  EvaluarPeonesMapas();
+  Resultado r = Leer();
+  const int primera = f == 0 ? 0 : (f == 7 ? 5 : f - 1);
+  for (int color = 0; color < 2; color++) r.proteccion[color][primera] = ProteccionRey[color];
+  return r;
 }
 
 TEST(CachePeones, ManyStructuresTwiceGiveThePerPawnTerms) {
   int32_t guardadas[64];
   std::memcpy(guardadas, TableroGlobal.Casillas, sizeof guardadas);
+  const int reyes[2] = {TableroGlobal.CasillaReyNegro, TableroGlobal.CasillaReyBlanco};
   std::mt19937_64 azar(20261218);
   std::vector<Estructura> estructuras(20000);
   for (Estructura &e : estructuras) {
@@ -80,17 +92,25 @@ TEST(CachePeones, ManyStructuresTwiceGiveThePerPawnTerms) {
   for (int pasada = 0; pasada < 2; pasada++) {
     for (size_t k = 0; k < estructuras.size(); k++) {
       const size_t i = pasada == 0 ? k : estructuras.size() - 1 - k;
-      const Resultado r = PorMapa(estructuras[i]);
       const Resultado &x = esperados[i];
-      for (int c = 0; c < 2; c++)
-        if (r.puntos[c].Medio != x.puntos[c].Medio || r.puntos[c].Final != x.puntos[c].Final ||
-            r.flancos[c][0] != x.flancos[c][0] || r.flancos[c][1] != x.flancos[c][1])
-          fallos++;
+      // The kings walk across the files, the same file twice now and then, and start each
+      // structure where they left the one before.
+      for (int f : {3, 4, 6, 6, 0, 1, 7, 3}) {
+        const Resultado r = PorMapa(estructuras[i], f);
+        const int primera = f == 0 ? 0 : (f == 7 ? 5 : f - 1);
+        for (int c = 0; c < 2; c++)
+          if (r.puntos[c].Medio != x.puntos[c].Medio || r.puntos[c].Final != x.puntos[c].Final ||
+              r.flancos[c][0] != x.flancos[c][0] || r.flancos[c][1] != x.flancos[c][1] ||
+              r.proteccion[c][primera] != x.proteccion[c][primera])
+            fallos++;
+      }
     }
   }
   EXPECT_EQ(fallos, 0);
   std::memcpy(TableroGlobal.Casillas, guardadas, sizeof guardadas);
   SincronizarMapas();
+  TableroGlobal.CasillaReyNegro = reyes[0];
+  TableroGlobal.CasillaReyBlanco = reyes[1];
 }
 
 }  // namespace
