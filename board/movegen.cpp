@@ -7,14 +7,21 @@
 #include "board/movegen.h"
 #include "board/movelist.h"
 
-// A white piece may enter codes above 6 (empty or black), a black piece codes below 8.
-template <bool Blanco> static inline bool Entrable(int32_t codigo) {
-  return Blanco ? codigo > ReyBlanco : codigo < PeonNegro;
+// The maps every piece generator of one side reads: the other side's pieces and the
+// empty squares, gathered once per generation.
+struct TipoMapasBando {
+  uint64_t Enemigas;
+  uint64_t Vacias;
+};
+template <bool Blanco> static inline TipoMapasBando MapasBando() {
+  const uint64_t *m = TableroGlobal.Mapas + (Blanco ? PeonNegro : PeonBlanco);
+  return TipoMapasBando{m[0] | m[1] | m[2] | m[3] | m[4] | m[5], TableroGlobal.Mapas[Vacia]};
 }
 
 // Pawn of the side to move on s: en passant, captures, push, double step; promotions
 // on the last rank. A pawn already on its own last rank (bad FEN) generates nothing.
-template <bool Blanco, bool SoloCapturas> static inline __attribute__((always_inline)) void GenerarPeon(int s, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas>
+static inline __attribute__((always_inline)) void GenerarPeon(int s, const TipoMapasBando &mb, TipoMovimiento *&fin) {
   constexpr int modo = SoloCapturas ? 2 : 1;
   constexpr int adelante = Blanco ? -8 : 8;
   const TipoTablero &t = TableroGlobal;
@@ -36,27 +43,28 @@ template <bool Blanco, bool SoloCapturas> static inline __attribute__((always_in
     }
   }
   const bool corona = Blanco ? s <= 15 : s >= 48;
-  // 2., 3. Captures to s - 7, then s - 9 (black: s + 7, then s + 9).
-  int d = Blanco ? s - 7 : s + 7;
-  int32_t p = c[d];
-  if (color[d] == col && (Blanco ? p >= PeonNegro : p <= ReyBlanco)) {
-    if (corona) AnadirCoronacion(s, d, modo, fin); else AnadirJugada<SoloCapturas>(base, d, p, fin);
-  }
-  d = Blanco ? s - 9 : s + 9;
-  if (Blanco ? s >= 9 : s <= 54) {
-    p = c[d];
-    if (color[d] == col && (Blanco ? p >= PeonNegro : p <= ReyBlanco)) {
-      if (corona) AnadirCoronacion(s, d, modo, fin); else AnadirJugada<SoloCapturas>(base, d, p, fin);
+  // 2., 3. Captures to s - 7, then s - 9 (black: s + 7, then s + 9): the enemy pieces
+  // on the squares a pawn of this side on s attacks (a square off the board wraps,
+  // modulo 64, onto none of them).
+  const uint64_t capturas = GeometriaTablero.Peon[Blanco ? 0 : 1][s] & mb.Enemigas;
+  if (capturas) {
+    int d = Blanco ? s - 7 : s + 7;
+    if ((capturas >> (d & 63)) & 1) {
+      if (corona) AnadirCoronacion(s, d, modo, fin); else AnadirJugada<SoloCapturas>(base, d, c[d], fin);
+    }
+    d = Blanco ? s - 9 : s + 9;
+    if ((capturas >> (d & 63)) & 1) {
+      if (corona) AnadirCoronacion(s, d, modo, fin); else AnadirJugada<SoloCapturas>(base, d, c[d], fin);
     }
   }
   // 4., 5. Push and double step.
-  d = s + adelante;
-  if (c[d] == Vacia) {
+  const int d = s + adelante;
+  if ((mb.Vacias >> d) & 1) {
     if (corona) {
       AnadirCoronacion(s, d, modo, fin);
     } else if (!SoloCapturas) {
       AnadirJugada<false>(base, d, Vacia, fin);
-      if ((Blanco ? s >= 48 : s <= 15) && c[d + adelante] == Vacia) {
+      if ((Blanco ? s >= 48 : s <= 15) && ((mb.Vacias >> (d + adelante)) & 1)) {
         fin->Jugada = 0xbfc0000 | (d + adelante) << 7 | base;
         fin++;
       }
@@ -66,60 +74,56 @@ template <bool Blanco, bool SoloCapturas> static inline __attribute__((always_in
 
 // Knight on s: +10, -6, +6, -10, +17, +15, -15, -17, each one its geometry map holds
 // (a jump off the board wraps, modulo 64, onto no knight square of s).
-template <bool Blanco, bool SoloCapturas> static inline void GenerarCaballo(int s, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas>
+static inline void GenerarCaballo(int s, const TipoMapasBando &mb, TipoMovimiento *&fin) {
   const int32_t *c = TableroGlobal.Casillas;
-  const uint64_t saltosValidos = GeometriaTablero.Caballo[s];
+  const uint64_t destinos = GeometriaTablero.Caballo[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
   const int32_t base = c[s] << 14 | s;
   static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
 #pragma GCC unroll 8
   for (int i = 0; i < 8; i++) {
-    int t = s + saltos[i];
-    if (!((saltosValidos >> (t & 63)) & 1)) continue;
-    int32_t p = c[t];
-    if (Entrable<Blanco>(p)) AnadirJugada<SoloCapturas>(base, t, p, fin);
+    const int t = s + saltos[i];
+    if ((destinos >> (t & 63)) & 1) AnadirJugada<SoloCapturas>(base, t, c[t], fin);
   }
 }
 
 // Ray D of the geometry from s, outward: the empty squares up to the nearest piece, then
 // that piece when it is the other side's.
 template <bool Blanco, bool SoloCapturas, int D>
-static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t base, uint64_t ocupadas, TipoMovimiento *&fin) {
+static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t base, const TipoMapasBando &mb, TipoMovimiento *&fin) {
   constexpr int pasos[8] = {-9, 9, -7, 7, 1, -1, 8, -8};
   constexpr int paso = pasos[D];
   constexpr bool haciaArriba = (0x5a >> D) & 1;
   const uint64_t rayo = GeometriaTablero.Rayo[s][D];
   if (rayo == 0) return;
-  const uint64_t piezas = rayo & ocupadas;
+  const uint64_t piezas = rayo & ~mb.Vacias;
   // The nearest piece, or one step past the ray's last square when it holds none.
   int tope;
   if (piezas) tope = haciaArriba ? __builtin_ctzll(piezas) : 63 - __builtin_clzll(piezas);
   else tope = (haciaArriba ? 63 - __builtin_clzll(rayo) : __builtin_ctzll(rayo)) + paso;
   if (!SoloCapturas)
     for (int t = s + paso; t != tope; t += paso) AnadirJugada<false>(base, t, Vacia, fin);
-  if (piezas) {
-    const int32_t p = TableroGlobal.Casillas[tope];
-    if (Entrable<Blanco>(p)) AnadirJugada<SoloCapturas>(base, tope, p, fin);
-  }
+  if (piezas && ((mb.Enemigas >> tope) & 1)) AnadirJugada<SoloCapturas>(base, tope, TableroGlobal.Casillas[tope], fin);
 }
 
 // Bishop rays +9, +7, -7, -9 from s.
-template <bool Blanco, bool SoloCapturas> static inline void GenerarAlfil(int s, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas>
+static inline void GenerarAlfil(int s, const TipoMapasBando &mb, TipoMovimiento *&fin) {
   const int32_t base = TableroGlobal.Casillas[s] << 14 | s;
-  const uint64_t ocupadas = ~TableroGlobal.Mapas[Vacia];
-  GenerarRayo<Blanco, SoloCapturas, 1>(s, base, ocupadas, fin);
-  GenerarRayo<Blanco, SoloCapturas, 3>(s, base, ocupadas, fin);
-  GenerarRayo<Blanco, SoloCapturas, 2>(s, base, ocupadas, fin);
-  GenerarRayo<Blanco, SoloCapturas, 0>(s, base, ocupadas, fin);
+  GenerarRayo<Blanco, SoloCapturas, 1>(s, base, mb, fin);
+  GenerarRayo<Blanco, SoloCapturas, 3>(s, base, mb, fin);
+  GenerarRayo<Blanco, SoloCapturas, 2>(s, base, mb, fin);
+  GenerarRayo<Blanco, SoloCapturas, 0>(s, base, mb, fin);
 }
 
 // Rook rays +8, -8, then -1 to the a file and +1 to the h file of the rank of s.
-template <bool Blanco, bool SoloCapturas> static inline void GenerarTorre(int s, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas>
+static inline void GenerarTorre(int s, const TipoMapasBando &mb, TipoMovimiento *&fin) {
   const int32_t base = TableroGlobal.Casillas[s] << 14 | s;
-  const uint64_t ocupadas = ~TableroGlobal.Mapas[Vacia];
-  GenerarRayo<Blanco, SoloCapturas, 6>(s, base, ocupadas, fin);
-  GenerarRayo<Blanco, SoloCapturas, 7>(s, base, ocupadas, fin);
-  GenerarRayo<Blanco, SoloCapturas, 5>(s, base, ocupadas, fin);
-  GenerarRayo<Blanco, SoloCapturas, 4>(s, base, ocupadas, fin);
+  GenerarRayo<Blanco, SoloCapturas, 6>(s, base, mb, fin);
+  GenerarRayo<Blanco, SoloCapturas, 7>(s, base, mb, fin);
+  GenerarRayo<Blanco, SoloCapturas, 5>(s, base, mb, fin);
+  GenerarRayo<Blanco, SoloCapturas, 4>(s, base, mb, fin);
 }
 
 // True when the rights value r holds the short (bit 1) or long (bit 2) right;
@@ -203,35 +207,35 @@ template <bool Blanco> static __attribute__((noinline)) TipoMovimiento *GenerarE
 
 // King on s: castling first (short, then long), then +8, -8, +1, -1, +9, -9, +7, -7.
 // Whether a destination is attacked is left to the legality test.
-template <bool Blanco, bool SoloCapturas> static inline void GenerarRey(int s, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas>
+static inline void GenerarRey(int s, const TipoMapasBando &mb, TipoMovimiento *&fin) {
   const int32_t *c = TableroGlobal.Casillas;
   if (!SoloCapturas) fin = GenerarEnroques<Blanco>(s, fin);
   const int32_t base = c[s] << 14 | s;
-  const uint64_t pasosValidos = GeometriaTablero.Rey[s];
+  const uint64_t destinos = GeometriaTablero.Rey[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
   static constexpr int pasos[8] = {8, -8, 1, -1, 9, -9, 7, -7};
   // A step off the board wraps, modulo 64, onto no king square of s.
 #pragma GCC unroll 8
   for (int i = 0; i < 8; i++) {
     const int t = s + pasos[i];
-    if (!((pasosValidos >> (t & 63)) & 1)) continue;
-    const int32_t p = c[t];
-    if (Entrable<Blanco>(p)) AnadirJugada<SoloCapturas>(base, t, p, fin);
+    if ((destinos >> (t & 63)) & 1) AnadirJugada<SoloCapturas>(base, t, c[t], fin);
   }
 }
 
 // One occupied square of the scan: the generator for its piece (codes of the colour
 // to move only; any other code is one no piece has).
-template <bool Blanco, bool SoloCapturas> static inline void GenerarCasilla(int s, int32_t p, TipoMovimiento *&fin) {
+template <bool Blanco, bool SoloCapturas>
+static inline void GenerarCasilla(int s, int32_t p, const TipoMapasBando &mb, TipoMovimiento *&fin) {
   switch (Blanco ? p : p - 7) {
-    case PeonBlanco:    GenerarPeon<Blanco, SoloCapturas>(s, fin); break;
-    case CaballoBlanco: GenerarCaballo<Blanco, SoloCapturas>(s, fin); break;
-    case AlfilBlanco:   GenerarAlfil<Blanco, SoloCapturas>(s, fin); break;
-    case TorreBlanca:   GenerarTorre<Blanco, SoloCapturas>(s, fin); break;
+    case PeonBlanco:    GenerarPeon<Blanco, SoloCapturas>(s, mb, fin); break;
+    case CaballoBlanco: GenerarCaballo<Blanco, SoloCapturas>(s, mb, fin); break;
+    case AlfilBlanco:   GenerarAlfil<Blanco, SoloCapturas>(s, mb, fin); break;
+    case TorreBlanca:   GenerarTorre<Blanco, SoloCapturas>(s, mb, fin); break;
     case DamaBlanca:
-      GenerarTorre<Blanco, SoloCapturas>(s, fin);
-      GenerarAlfil<Blanco, SoloCapturas>(s, fin);
+      GenerarTorre<Blanco, SoloCapturas>(s, mb, fin);
+      GenerarAlfil<Blanco, SoloCapturas>(s, mb, fin);
       break;
-    case ReyBlanco:     GenerarRey<Blanco, SoloCapturas>(s, fin); break;
+    case ReyBlanco:     GenerarRey<Blanco, SoloCapturas>(s, mb, fin); break;
     default:            Salir = 1; break;
   }
 }
@@ -247,10 +251,11 @@ template <bool Blanco> static inline uint64_t CasillasDelBando() {
 template <bool Blanco, bool SoloCapturas> static inline TipoMovimiento *GenerarBando(TipoMovimiento *fin) {
   const int32_t *c = TableroGlobal.Casillas;
   uint64_t m = CasillasDelBando<Blanco>();
+  const TipoMapasBando mb = MapasBando<Blanco>();
   while (m) {
     const int s = Blanco ? 63 - __builtin_clzll(m) : __builtin_ctzll(m);
     m &= ~(uint64_t{1} << s);
-    GenerarCasilla<Blanco, SoloCapturas>(s, c[s], fin);
+    GenerarCasilla<Blanco, SoloCapturas>(s, c[s], mb, fin);
   }
   return fin;
 }
@@ -268,12 +273,13 @@ int GenerarMovimientos(int modo, TipoMovimiento *lista) {
 }
 
 // Runs one piece generator of the side to move, appending at IndiceMovimiento.
-template <void (*BlancoTodas)(int, TipoMovimiento *&), void (*BlancoCapturas)(int, TipoMovimiento *&),
-          void (*NegroTodas)(int, TipoMovimiento *&), void (*NegroCapturas)(int, TipoMovimiento *&)>
+typedef void (*GeneradorPieza)(int, const TipoMapasBando &, TipoMovimiento *&);
+template <GeneradorPieza BlancoTodas, GeneradorPieza BlancoCapturas, GeneradorPieza NegroTodas,
+          GeneradorPieza NegroCapturas>
 static void GenerarPieza(int s, int modo, TipoMovimiento *lista) {
   TipoMovimiento *fin = lista + IndiceMovimiento;
-  if (TableroGlobal.Turno == 1) (modo == 2 ? BlancoCapturas : BlancoTodas)(s, fin);
-  else if (TableroGlobal.Turno == 0) (modo == 2 ? NegroCapturas : NegroTodas)(s, fin);
+  if (TableroGlobal.Turno == 1) (modo == 2 ? BlancoCapturas : BlancoTodas)(s, MapasBando<true>(), fin);
+  else if (TableroGlobal.Turno == 0) (modo == 2 ? NegroCapturas : NegroTodas)(s, MapasBando<false>(), fin);
   else Salir = 1;
   IndiceMovimiento = static_cast<int>(fin - lista);
 }
