@@ -74,7 +74,10 @@ extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has n
 // --- Terms. Colour arguments: 1 white, 0 black. Each adds to its owner's Puntos.
 void EvaluarPuntosPst();                          // board scan (tables.cpp)
 void EvaluarPeones(int casilla, int color);       // pawns.cpp; one pawn, from the board
-void EvaluarPeonesMapas();                        // every pawn, from MapaPeones; sets ProteccionRey
+// Every pawn from MapaPeones: terms, counts and file counts into the side records, the
+// material pairs into material[1], [0]; sets ProteccionRey (pawns.cpp, cached per maps).
+void EvaluarPeonesMapas(Puntuacion material[2]);
+void VaciarCachePeones();                         // empties that cache; by CargarEvaluacion
 // Number of squares in a square set; without the population-count instruction the
 // compiler's builtin is a library call, so the bit-parallel sum is written out.
 inline int ContarCasillas(uint64_t x) {

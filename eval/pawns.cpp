@@ -3,6 +3,8 @@
 // owner's Puntos and flank counters in Blancas or Negras, and the cache.
 #include "eval/eval.h"
 
+#include <cstring>
+
 uint64_t MapaPeones[2];
 
 static constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
@@ -91,17 +93,45 @@ void EvaluarPeones(int casilla, int color) {
 
 // One cache entry: both pawn maps and what the terms of all their pawns give each colour.
 // The cache starts zeroed, which is the exact entry of the maps without pawns (whose king
-// protection is 0 on any files).
+// protection is 0 on any files); CargarEvaluacion empties it, as Material reads Evaluacion.
 struct TipoEntradaPeones {
   uint64_t Peones[2];        // [1] white pawns, [0] black pawns
   Puntuacion Puntos[2];      // the terms of each colour's pawns
+  Puntuacion Material[2];    // their material and placement entries of Evaluacion
+  int32_t Columnas[2][8];    // pawns per file a..h
+  int8_t Cuenta[2];          // pawns
   int8_t FlancoDama[2];      // pawns on files a..d
   int8_t FlancoRey[2];       // pawns on files e..h
   int8_t Primera[2];         // first king file of Proteccion, -1 before it is computed
   int16_t Proteccion[2];     // ProteccionPeonesRey(Primera, colour); 0 without pawns
 };
-constexpr int BITS_CACHE_PEONES = 13;
+constexpr int BITS_CACHE_PEONES = 12;
 static TipoEntradaPeones CachePeones[1 << BITS_CACHE_PEONES];
+
+// Empties the pawn cache; called by CargarEvaluacion.
+void VaciarCachePeones() { std::memset(CachePeones, 0, sizeof CachePeones); }
+
+// Fills the colour's part of the entry from its pawn maps.
+template <int Color>
+static void LlenarBando(TipoEntradaPeones *e, uint64_t propios, uint64_t enemigos) {
+  int flancos[2];
+  e->Puntos[Color] = PuntosCero;
+  TerminosPeones<Color>(propios, enemigos, propios, &e->Puntos[Color], flancos);
+  e->FlancoDama[Color] = static_cast<int8_t>(flancos[0]);
+  e->FlancoRey[Color] = static_cast<int8_t>(flancos[1]);
+  const Puntuacion *fila = Evaluacion[Color ? PeonBlanco + 5 : PeonNegro - 8];
+  Puntuacion material = PuntosCero;
+  int n = 0;
+  std::memset(e->Columnas[Color], 0, sizeof e->Columnas[Color]);
+  for (uint64_t p = propios; p; p &= p - 1, n++) {
+    const int s = __builtin_ctzll(p);
+    SUMA(&material, &fila[s]);
+    e->Columnas[Color][s & 7]++;
+  }
+  e->Material[Color] = material;
+  e->Cuenta[Color] = static_cast<int8_t>(n);
+  e->Primera[Color] = -1;
+}
 
 // The entry of the current pawn maps, filled first when another pair held its slot.
 static TipoEntradaPeones *EntradaPeones() {
@@ -109,36 +139,32 @@ static TipoEntradaPeones *EntradaPeones() {
   const uint64_t h = blancos * 0x9e3779b97f4a7c15ULL ^ negros * 0xc2b2ae3d27d4eb4fULL;
   TipoEntradaPeones *e = &CachePeones[h >> (64 - BITS_CACHE_PEONES)];
   if (e->Peones[1] != blancos || e->Peones[0] != negros) {
-    int flancos[2];
     e->Peones[1] = blancos;
     e->Peones[0] = negros;
-    e->Puntos[1] = e->Puntos[0] = PuntosCero;
-    TerminosPeones<1>(blancos, negros, blancos, &e->Puntos[1], flancos);
-    e->FlancoDama[1] = static_cast<int8_t>(flancos[0]);
-    e->FlancoRey[1] = static_cast<int8_t>(flancos[1]);
-    TerminosPeones<0>(negros, blancos, negros, &e->Puntos[0], flancos);
-    e->FlancoDama[0] = static_cast<int8_t>(flancos[0]);
-    e->FlancoRey[0] = static_cast<int8_t>(flancos[1]);
-    e->Primera[1] = e->Primera[0] = -1;
+    LlenarBando<1>(e, blancos, negros);
+    LlenarBando<0>(e, negros, blancos);
   }
   return e;
 }
 
 int ProteccionRey[2];
 
-// Scores the pawns of both colours from the maps in MapaPeones and sets ProteccionRey for
-// both kings as they stand; called by the scan once both maps are complete.
-void EvaluarPeonesMapas() {
+// Scores the pawns of both colours from the maps in MapaPeones: their terms into Puntos,
+// their count and file counts into the side records, their material and placement pairs
+// into material[1], [0] (not into Puntos), and ProteccionRey for both kings as they stand;
+// called by the scan.
+void EvaluarPeonesMapas(Puntuacion material[2]) {
   TipoEntradaPeones *e = EntradaPeones();
-  SUMA(&Blancas.Puntos, &e->Puntos[1]);
-  SUMA(&Negras.Puntos, &e->Puntos[0]);
-  Blancas.PeonesFlancoDama += e->FlancoDama[1];
-  Blancas.PeonesFlancoRey += e->FlancoRey[1];
-  Negras.PeonesFlancoDama += e->FlancoDama[0];
-  Negras.PeonesFlancoRey += e->FlancoRey[0];
   for (int color = 1; color >= 0; color--) {
-    const int f = (color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
-    const int primera = f == 0 ? 0 : (f == 7 ? 5 : f - 1);
+    TipoBando *propio = color ? &Blancas : &Negras;
+    SUMA(&propio->Puntos, &e->Puntos[color]);
+    material[color] = e->Material[color];
+    propio->Peones += e->Cuenta[color];
+    for (int f = 0; f < 8; f++) propio->PeonesColumna[f] += e->Columnas[color][f];
+    propio->PeonesFlancoDama += e->FlancoDama[color];
+    propio->PeonesFlancoRey += e->FlancoRey[color];
+    const int rey = (color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
+    const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
     if (e->Primera[color] != primera) {
       e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color));
       e->Primera[color] = static_cast<int8_t>(primera);

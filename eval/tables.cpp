@@ -168,6 +168,7 @@ void CargarEvaluacion() {
       Evaluacion[tipo + 6][s] = blanca;  // white code + 5
     }
   }
+  VaciarCachePeones();  // its entries hold sums of the old lookup
 }
 
 // Adds the change of *puntos since *antes to *grupo (the breakdown's bookkeeping).
@@ -188,21 +189,15 @@ static inline int Sumar(uint64_t mapa, const Puntuacion *fila, int *medio, int *
   return n;
 }
 
-// The pieces of colour Color from the board's square maps, kind by kind in square order:
-// material and placement into Puntos, the recount, the pawn-file counts and the rook list.
+// The pieces of colour Color but the pawns from the board's square maps, kind by kind in
+// square order: material and placement (with the pawns' pair peones) into Puntos, the
+// recount and the rook list.
 template <int Color, bool Desglose>
-static inline void Material(TipoDesglose *desglose) {
+static inline void Material(const Puntuacion &peones, TipoDesglose *desglose) {
   TipoBando *propio = Color ? &Blancas : &Negras;
   const uint64_t *mapas = TableroGlobal.Mapas + (Color ? 0 : Vacia);
   const Puntuacion(*tabla)[64] = &Evaluacion[Color ? 6 : 0];
-  int medio = 0, final = 0, peones = 0, torres = 0;
-  for (uint64_t p = mapas[PeonBlanco]; p; p &= p - 1, peones++) {
-    const int s = __builtin_ctzll(p);
-    medio += tabla[0][s].Medio;
-    final += tabla[0][s].Final;
-    propio->PeonesColumna[s & 7]++;
-  }
-  propio->Peones += peones;
+  int medio = peones.Medio, final = peones.Final, torres = 0;
   propio->Caballos += Sumar(mapas[CaballoBlanco], tabla[1], &medio, &final);
   propio->Alfiles += Sumar(mapas[AlfilBlanco], tabla[2], &medio, &final);
   for (uint64_t p = mapas[TorreBlanca]; p; p &= p - 1, torres++) {
@@ -220,9 +215,9 @@ static inline void Material(TipoDesglose *desglose) {
   if constexpr (Desglose) SUMA(&desglose[Color].Material, &material);
 }
 
-// The scan of the pieces from the board's square maps: material and placement, the
-// recount, the pawn-file and rook records and the square maps of the terms; then the pawn
-// terms and the knight, bishop and queen terms of each colour (each term adds to its
+// The scan of the pieces from the board's square maps: the square maps of the terms; the
+// pawn terms with the pawns' records; material and placement, the recount and the rook
+// list; then the knight, bishop and queen terms of each colour (each term adds to its
 // owner's Puntos and to the enemy's king-zone fields only, so their order is free). With
 // Desglose the owner's Puntos is split into groups around the terms.
 template <bool Desglose>
@@ -233,14 +228,15 @@ static void Escanear(TipoDesglose *desglose) {
   MapaPeones[0] = mapas[PeonNegro];
   MapaReyes[1] = mapas[ReyBlanco];
   MapaReyes[0] = mapas[ReyNegro];
-  Material<1, Desglose>(desglose);
-  Material<0, Desglose>(desglose);
   [[maybe_unused]] const Puntuacion previos[2] = {Negras.Puntos, Blancas.Puntos};
-  EvaluarPeonesMapas();
+  Puntuacion peones[2];
+  EvaluarPeonesMapas(peones);
   if constexpr (Desglose) {
     Anotar(&desglose[1].Peones, &Blancas.Puntos, &previos[1]);
     Anotar(&desglose[0].Peones, &Negras.Puntos, &previos[0]);
   }
+  Material<1, Desglose>(peones[1], desglose);
+  Material<0, Desglose>(peones[0], desglose);
   for (int color = 1; color >= 0; color--) {
     TipoBando *propio = color ? &Blancas : &Negras;
     [[maybe_unused]] const Puntuacion antes = propio->Puntos;
