@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Perft speed: leaves per second of the engine (perft 6 of the start position, perft 5 of
-# Kiwipete) beside Stockfish's "go perft 6" in the same run, and their ratio.
+# Kiwipete) beside Stockfish's "go perft 6" in the same run, and their ratio. Times are
+# wall clock of the whole process, start-up included (Stockfish's is about 0.2 s).
 #   bench/perft.sh            speed figures
 #   bench/perft.sh --deep     also checks the deeper published counts of bench/perft_deep.epd
 # ORBENIL=path picks the engine binary; by default a Release build is made in build/bench.
+# RUNS=n rounds (default 3); each figure is the best of its rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,20 +54,29 @@ check() {
 
 KIWIPETE="position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 
-read -r n1 ms1 < <(engine_perft "position startpos" 6)
-check "$n1" 119060324
-r1=$(rate "$n1" "$ms1")
-echo "orbenil   perft 6 start position: $n1 leaves in $ms1 ms, $r1 leaves/s"
+# RUNS rounds (default 3), the three measurements interleaved in each; the best time of
+# each is kept, the one least disturbed by other load on a shared machine.
+RUNS=${RUNS:-3}
+best1="" best2="" best3=""
+for ((round = 1; round <= RUNS; round++)); do
+  read -r n1 ms1 < <(engine_perft "position startpos" 6)
+  check "$n1" 119060324
+  read -r n2 ms2 < <(engine_perft "$KIWIPETE" 5)
+  check "$n2" 193690690
+  read -r n3 ms3 < <(stockfish_perft "position startpos" 6)
+  check "$n3" 119060324
+  echo "round $round: orbenil start $ms1 ms, orbenil Kiwipete $ms2 ms, stockfish start $ms3 ms"
+  if [ -z "$best1" ] || [ "$ms1" -lt "$best1" ]; then best1=$ms1; fi
+  if [ -z "$best2" ] || [ "$ms2" -lt "$best2" ]; then best2=$ms2; fi
+  if [ -z "$best3" ] || [ "$ms3" -lt "$best3" ]; then best3=$ms3; fi
+done
 
-read -r n2 ms2 < <(engine_perft "$KIWIPETE" 5)
-check "$n2" 193690690
-r2=$(rate "$n2" "$ms2")
-echo "orbenil   perft 5 Kiwipete:       $n2 leaves in $ms2 ms, $r2 leaves/s"
-
-read -r n3 ms3 < <(stockfish_perft "position startpos" 6)
-check "$n3" 119060324
-r3=$(rate "$n3" "$ms3")
-echo "stockfish go perft 6 start:       $n3 leaves in $ms3 ms, $r3 leaves/s"
+r1=$(rate "$n1" "$best1")
+r2=$(rate "$n2" "$best2")
+r3=$(rate "$n3" "$best3")
+echo "orbenil   perft 6 start position: $n1 leaves in $best1 ms, $r1 leaves/s"
+echo "orbenil   perft 5 Kiwipete:       $n2 leaves in $best2 ms, $r2 leaves/s"
+echo "stockfish go perft 6 start:       $n3 leaves in $best3 ms, $r3 leaves/s"
 
 awk -v a="$r1" -v b="$r2" -v s="$r3" 'BEGIN {
   printf "ratio orbenil/stockfish: start position %.2f, Kiwipete %.2f (target 0.50)\n", a / s, b / s }'
