@@ -253,7 +253,7 @@ template <bool Blanco, bool SoloCapturas> static inline TipoMovimiento *GenerarB
   uint64_t m = CasillasDelBando<Blanco>();
   const TipoMapasBando mb = MapasBando<Blanco>();
   while (m) {
-    const int s = Blanco ? 63 - __builtin_clzll(m) : __builtin_ctzll(m);
+    const int s = Blanco ? 63 ^ __builtin_clzll(m) : __builtin_ctzll(m);
     m &= ~(uint64_t{1} << s);
     GenerarCasilla<Blanco, SoloCapturas>(s, c[s], mb, fin);
   }
