@@ -235,7 +235,8 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
 
 // Side to move of a node as a template argument: 1 white, 0 black, -1 read at run time.
 // A known side (perft's loops) lets the colour tests fold away; moves must then be the
-// generator's own for that side.
+// generator's own for that side in the current position, so that the word's piece and
+// captured fields are what stands on its squares.
 constexpr int BANDO_LIBRE = -1;
 
 // The rest of making an ordinary move, capture or double step from node n.
@@ -246,7 +247,7 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
   const uint32_t clave = t.Clave;
   const int alPaso = t.AlPaso;
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), pieza = Pieza(jugada);
-  const int p = c[o];
+  const int p = Bando == BANDO_LIBRE ? c[o] : pieza;
   // 3. En passant; 7. the side term; the piece's own terms.
   uint32_t k = clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ Z(p, o) ^ Z(p, d);
   if (alPaso != 0) k ^= zobrist_Tablero[alPaso];
