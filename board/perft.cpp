@@ -68,6 +68,15 @@ template <bool Blanco> static SIEMPRE_EN_LINEA uint64_t ClavadasDelNodo(int enJa
   return Blanco ? Clavadas<true>(t.CasillaReyBlanco) : Clavadas<false>(t.CasillaReyNegro);
 }
 
+// Makes, tests and takes back a castling, en-passant or promotion move at a node whose
+// check state is enJaque; 1 when it is legal. Kept out of the leaf loop.
+static __attribute__((noinline)) int HojaEspecial(int32_t m, int enJaque) {
+  MoverEspecial(m);
+  const int legal = LegalTrasMover(m, enJaque);
+  DeshacerEspecial();
+  return legal;
+}
+
 // Leaf counting below one node, whose level is depth (the root's children are at 1) and
 // whose side to move is in check when enJaque is 1; returns the leaves found. The leaf
 // level is played and tested like every other (each leaf move is made with the legality
@@ -86,9 +95,7 @@ template <bool Desglose, bool Blanco> static uint64_t MiniMax(int depth, int max
       const int32_t m = lista[i].Jugada;
       int legal;
       if (EsEspecial(m)) {
-        MoverEspecial(m);
-        legal = LegalTrasMover(m, enJaque);
-        DeshacerEspecial();
+        legal = HojaEspecial(m, enJaque);
       } else {
         MoverOrdinario<bando>(m, nodo);
         legal = ((clavadas >> Origen(m)) & 1) ? LegalTrasMover<true, bando>(m, enJaque) : 1;
