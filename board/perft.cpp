@@ -77,6 +77,12 @@ static __attribute__((noinline)) int HojaEspecial(int32_t m, int enJaque) {
   return legal;
 }
 
+// The legality test of an ordinary move by side Bando, made, from a square of the pin map
+// (a king move, a pinned piece, or any move in check). Kept out of the leaf loop.
+template <int Bando> static __attribute__((noinline)) int LegalOrdinaria(int32_t m, int enJaque) {
+  return LegalTrasMover<true, Bando>(m, enJaque);
+}
+
 // Leaf counting below one node, whose level is depth (the root's children are at 1) and
 // whose side to move is in check when enJaque is 1; returns the leaves found. The leaf
 // level is played and tested like every other (each leaf move is made with the legality
@@ -98,7 +104,7 @@ template <bool Desglose, bool Blanco> static uint64_t MiniMax(int depth, int max
         legal = HojaEspecial(m, enJaque);
       } else {
         MoverOrdinario<bando>(m, nodo);
-        legal = ((clavadas >> Origen(m)) & 1) ? LegalTrasMover<true, bando>(m, enJaque) : 1;
+        legal = ((clavadas >> Origen(m)) & 1) ? LegalOrdinaria<bando>(m, enJaque) : 1;
         DeshacerOrdinario<bando>(m, nodo);
       }
       if (legal) {
