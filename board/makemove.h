@@ -303,6 +303,32 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerOrdinari
   RestaurarEstado(t, e);
 }
 
+// Making a castling move from node n, by the steps of MoverGeneral: the en-passant term
+// goes, the clock counts on, HacerMovimientoEnroque moves king and rook, then the side
+// term, ply, side and key count.
+static SIEMPRE_EN_LINEA void MoverEnroque(int32_t jugada, const TipoNodo &n) {
+  TipoTablero &t = TableroGlobal;
+  n.Entrada->Jugada = jugada;
+  if (t.AlPaso != 0) t.Clave ^= zobrist_Tablero[t.AlPaso];
+  t.Regla50 = Capturada(jugada) != Ninguna ? 0 : t.Regla50 + 1;
+  HacerMovimientoEnroque(jugada);
+  t.AlPaso = 0;
+  t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
+  t.NumeroClaves = n.NumeroClaves + 1;
+  t.Ply = n.Ply <= MAX_PLY - 2 ? n.Ply + 1 : n.Ply;
+  t.Turno = 1 - n.Turno;
+}
+
+// Takes back the castling move jugada made from node n.
+static SIEMPRE_EN_LINEA void DeshacerEnroque(int32_t jugada, const TipoNodo &n) {
+  TipoTablero &t = TableroGlobal;
+  DeshacerPiezasEnroque(jugada);
+  t.NumeroClaves = n.NumeroClaves;
+  t.Ply = n.Ply;
+  t.Turno = n.Turno;
+  RestaurarEstado(t, *n.Entrada);
+}
+
 // Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
 // steps, the bulk of every tree, take the straight path here; the other kinds go to
 // MoverEspecial, which follows the same steps.

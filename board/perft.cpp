@@ -68,12 +68,22 @@ template <bool Blanco> static SIEMPRE_EN_LINEA uint64_t ClavadasDelNodo(int enJa
   return Blanco ? Clavadas<true>(t.CasillaReyBlanco) : Clavadas<false>(t.CasillaReyNegro);
 }
 
-// Makes, tests and takes back a castling, en-passant or promotion move at a node whose
-// check state is enJaque; 1 when it is legal. Kept out of the leaf loop.
+// Makes, tests and takes back a castling, en-passant or promotion move at a perft node
+// whose check state is enJaque; 1 when it is legal. Kept out of the leaf loop.
 static __attribute__((noinline)) int HojaEspecial(int32_t m, int enJaque) {
-  MoverEspecial(m);
-  const int legal = LegalTrasMover(m, enJaque);
-  DeshacerEspecial();
+  // The node's undo entry, written once by its GuardarEstado, still holds its state.
+  const TipoTablero &t = TableroGlobal;
+  const TipoNodo nodo{&TableroGlobal.Deshacer[t.Ply], t.Ply, t.Turno, t.NumeroClaves};
+  int legal;
+  if (m & FlagEnroque) {
+    MoverEnroque(m, nodo);
+    legal = LegalTrasMover(m, enJaque);
+    DeshacerEnroque(m, nodo);
+  } else {
+    MoverEspecial(m);
+    legal = LegalTrasMover(m, enJaque);
+    DeshacerEspecial();
+  }
   return legal;
 }
 
