@@ -15,6 +15,14 @@ TEST_P(SuitePerft, BoardCountsMatchPublished) {
     EXPECT_EQ(ContarPerft(depth, nullptr), expected) << l.fen << " depth " << depth;
   }
   EXPECT_EQ(std::memcmp(antes.Casillas, TableroGlobal.Casillas, sizeof antes.Casillas), 0);
+  // Perft's own makers (side-templated, castling from the node) must leave maps, counts
+  // and king squares as they found them, not only the squares.
+  EXPECT_EQ(std::memcmp(antes.Mapas, TableroGlobal.Mapas, sizeof antes.Mapas), 0);
+  EXPECT_EQ(TableroCorrecto(), 1);
+  EXPECT_EQ(antes.CasillaReyBlanco, TableroGlobal.CasillaReyBlanco);
+  EXPECT_EQ(antes.CasillaReyNegro, TableroGlobal.CasillaReyNegro);
+  EXPECT_EQ(antes.EnroqueBlancas, TableroGlobal.EnroqueBlancas);
+  EXPECT_EQ(antes.EnroqueNegras, TableroGlobal.EnroqueNegras);
   EXPECT_EQ(antes.Clave, TableroGlobal.Clave);
   EXPECT_EQ(antes.Ply, TableroGlobal.Ply);
   EXPECT_EQ(Salir, 0);
