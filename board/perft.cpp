@@ -93,6 +93,33 @@ template <int Bando> static __attribute__((noinline)) int LegalOrdinaria(int32_t
   return LegalTrasMover<true, Bando>(m, enJaque);
 }
 
+// The leaf level of a node: each of the n moves of lista made, tested and taken back
+// from nodo, whose pin map is clavadas and check state enJaque; returns the legal ones.
+// Kept out of line: the loop then has the registers to itself.
+template <bool Desglose, bool Blanco>
+static __attribute__((noinline)) uint64_t Hojas(const TipoMovimiento *lista, int n, const TipoNodo &nodo,
+                                                uint64_t clavadas, int enJaque, ContadoresPerft &k) {
+  constexpr int bando = Blanco ? 1 : 0;
+  uint64_t cuenta = 0;
+  for (int i = 0; i < n; i++) {
+    const int32_t m = lista[i].Jugada;
+    int legal;
+    if (EsEspecial(m)) {
+      legal = HojaEspecial(m, enJaque);
+    } else {
+      MoverOrdinario<bando>(m, nodo);
+      legal = ((clavadas >> Origen(m)) & 1) ? LegalOrdinaria<bando>(m, enJaque) : 1;
+      DeshacerOrdinario<bando>(m, nodo);
+    }
+    if (legal) {
+      ContarHoja<Desglose>(k, m);
+      cuenta++;
+    }
+  }
+  k.Nodos += cuenta;
+  return cuenta;
+}
+
 // Leaf counting below one node, whose level is depth (the root's children are at 1) and
 // whose side to move is in check when enJaque is 1; returns the leaves found. The leaf
 // level is played and tested like every other (each leaf move is made with the legality
@@ -106,25 +133,7 @@ template <bool Desglose, bool Blanco> static uint64_t MiniMax(int depth, int max
   const TipoNodo nodo = GuardarEstado();
   const uint64_t clavadas = ClavadasDelNodo<Blanco>(enJaque);
   uint64_t cuenta = 0;
-  if (depth + 1 == maxDepth) {
-    for (int i = 0; i < n; i++) {
-      const int32_t m = lista[i].Jugada;
-      int legal;
-      if (EsEspecial(m)) {
-        legal = HojaEspecial(m, enJaque);
-      } else {
-        MoverOrdinario<bando>(m, nodo);
-        legal = ((clavadas >> Origen(m)) & 1) ? LegalOrdinaria<bando>(m, enJaque) : 1;
-        DeshacerOrdinario<bando>(m, nodo);
-      }
-      if (legal) {
-        ContarHoja<Desglose>(k, m);
-        cuenta++;
-      }
-    }
-    k.Nodos += cuenta;
-    return cuenta;
-  }
+  if (depth + 1 == maxDepth) return Hojas<Desglose, Blanco>(lista, n, nodo, clavadas, enJaque, k);
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
     if (EsEspecial(m)) {
