@@ -216,6 +216,12 @@ struct TipoNodo {
   int32_t Ply;
   int32_t Turno;
   int32_t NumeroClaves;
+  // What every ordinary move of the node starts from (filled by GuardarEstado): the key
+  // with the side term and the old en-passant term already taken out, the child's ply
+  // and the clock after a move that neither captures nor moves a pawn.
+  uint32_t ClaveBase;
+  int32_t PlyHijo;
+  int32_t Regla50Hijo;
 };
 
 // Steps 1 and 2 up to the move word: the undo entry of this ply with the state before
@@ -230,7 +236,9 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
   e.AlPaso = t.AlPaso;
   e.Regla50 = t.Regla50;
   ApuntarClave(t.Clave);
-  return TipoNodo{&e, t.Ply, t.Turno, t.NumeroClaves};
+  const uint32_t base = t.Clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ (t.AlPaso != 0 ? zobrist_Tablero[t.AlPaso] : 0);
+  return TipoNodo{&e, t.Ply, t.Turno, t.NumeroClaves,
+                  base, t.Ply <= MAX_PLY - 2 ? t.Ply + 1 : t.Ply, t.Regla50 + 1};
 }
 
 // Side to move of a node as a template argument: 1 white, 0 black, -1 read at run time.
@@ -244,13 +252,10 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
   TipoTablero &t = TableroGlobal;
   int32_t *c = t.Casillas;
   n.Entrada->Jugada = jugada;
-  const uint32_t clave = t.Clave;
-  const int alPaso = t.AlPaso;
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), pieza = Pieza(jugada);
   const int p = Bando == BANDO_LIBRE ? c[o] : pieza;
-  // 3. En passant; 7. the side term; the piece's own terms.
-  uint32_t k = clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ Z(p, o) ^ Z(p, d);
-  if (alPaso != 0) k ^= zobrist_Tablero[alPaso];
+  // 3. En passant; 7. the side term (both in the node's base key); the piece's own terms.
+  uint32_t k = n.ClaveBase ^ Z(p, o) ^ Z(p, d);
   if (jugada & FlagPeonDoble) {
     t.AlPaso = d;
     k ^= zobrist_Tablero[d];
@@ -260,7 +265,7 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
   // 4. Half-move clock.
   const bool peon = Bando == 1 ? pieza == PeonBlanco
                   : Bando == 0 ? pieza == PeonNegro : (pieza == PeonBlanco || pieza == PeonNegro);
-  t.Regla50 = (peon || cap != Ninguna) ? 0 : t.Regla50 + 1;
+  t.Regla50 = (peon || cap != Ninguna) ? 0 : n.Regla50Hijo;
   // 5. The normal maker: the captured piece leaves key and count.
   if (cap != Ninguna) {
     if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) { k ^= Z(cap, d); Blancas.Cuenta[cap - 1]--; }
@@ -276,7 +281,7 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
   c[o] = Vacia;
   // 2. (the count), 8., 9.
   t.NumeroClaves = n.NumeroClaves + 1;
-  t.Ply = n.Ply <= MAX_PLY - 2 ? n.Ply + 1 : n.Ply;
+  t.Ply = n.PlyHijo;
   t.Turno = Bando == BANDO_LIBRE ? 1 - n.Turno : 1 - Bando;
 }
 
@@ -468,5 +473,5 @@ static SIEMPRE_EN_LINEA void Deshacer() {
     DeshacerEspecial();
     return;
   }
-  DeshacerOrdinario(jugada, TipoNodo{&e, t.Ply - 1, 1 - t.Turno, t.NumeroClaves - 1});
+  DeshacerOrdinario(jugada, TipoNodo{&e, t.Ply - 1, 1 - t.Turno, t.NumeroClaves - 1, 0, 0, 0});
 }

@@ -73,7 +73,7 @@ template <bool Blanco> static SIEMPRE_EN_LINEA uint64_t ClavadasDelNodo(int enJa
 static __attribute__((noinline)) int HojaEspecial(int32_t m, int enJaque) {
   // The node's undo entry, written once by its GuardarEstado, still holds its state.
   const TipoTablero &t = TableroGlobal;
-  const TipoNodo nodo{&TableroGlobal.Deshacer[t.Ply], t.Ply, t.Turno, t.NumeroClaves};
+  const TipoNodo nodo{&TableroGlobal.Deshacer[t.Ply], t.Ply, t.Turno, t.NumeroClaves, 0, 0, 0};
   int legal;
   if (m & FlagEnroque) {
     MoverEnroque(m, nodo);
