@@ -55,9 +55,11 @@ check() {
 KIWIPETE="position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 
 # RUNS rounds (default 3), the three measurements interleaved in each; the best time of
-# each is kept, the one least disturbed by other load on a shared machine.
+# each is kept, the one least disturbed by other load on a shared machine. Each round's
+# own ratios (its three runs close together in time) and their median are printed too.
 RUNS=${RUNS:-3}
 best1="" best2="" best3=""
+ratios1=() ratios2=()
 for ((round = 1; round <= RUNS; round++)); do
   read -r n1 ms1 < <(engine_perft "position startpos" 6)
   check "$n1" 119060324
@@ -65,7 +67,10 @@ for ((round = 1; round <= RUNS; round++)); do
   check "$n2" 193690690
   read -r n3 ms3 < <(stockfish_perft "position startpos" 6)
   check "$n3" 119060324
-  echo "round $round: orbenil start $ms1 ms, orbenil Kiwipete $ms2 ms, stockfish start $ms3 ms"
+  q1=$(awk -v n="$n1" -v a="$ms1" -v s="$n3" -v b="$ms3" 'BEGIN { printf "%.2f", (n / a) / (s / b) }')
+  q2=$(awk -v n="$n2" -v a="$ms2" -v s="$n3" -v b="$ms3" 'BEGIN { printf "%.2f", (n / a) / (s / b) }')
+  ratios1+=("$q1") ratios2+=("$q2")
+  echo "round $round: orbenil start $ms1 ms, orbenil Kiwipete $ms2 ms, stockfish start $ms3 ms; ratios $q1, $q2"
   if [ -z "$best1" ] || [ "$ms1" -lt "$best1" ]; then best1=$ms1; fi
   if [ -z "$best2" ] || [ "$ms2" -lt "$best2" ]; then best2=$ms2; fi
   if [ -z "$best3" ] || [ "$ms3" -lt "$best3" ]; then best3=$ms3; fi
@@ -80,6 +85,8 @@ echo "stockfish go perft 6 start:       $n3 leaves in $best3 ms, $r3 leaves/s"
 
 awk -v a="$r1" -v b="$r2" -v s="$r3" 'BEGIN {
   printf "ratio orbenil/stockfish: start position %.2f, Kiwipete %.2f (target 0.50)\n", a / s, b / s }'
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "median of the rounds' ratios: start position $(median "${ratios1[@]}"), Kiwipete $(median "${ratios2[@]}")"
 
 if [ "${1:-}" = "--deep" ]; then
   echo "deep published counts (bench/perft_deep.epd):"
