@@ -285,12 +285,9 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
   t.Turno = Bando == BANDO_LIBRE ? 1 - n.Turno : 1 - Bando;
 }
 
-// Takes back the ordinary move jugada made from node n: its pieces and count from the
-// word, the rest from the node.
-template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerOrdinario(int32_t jugada, const TipoNodo &n) {
-  TipoTablero &t = TableroGlobal;
-  const TipoDeshacer &e = *n.Entrada;
-  int32_t *c = t.Casillas;
+// The pieces, maps and count of the ordinary move jugada back, from the word.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada) {
+  int32_t *c = TableroGlobal.Casillas;
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
   MoverMapas(c[d], cap == Ninguna ? Vacia : cap, o, d);
   c[o] = c[d];
@@ -302,10 +299,22 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerOrdinari
     else if (Bando == 0 && cap >= PeonBlanco && cap <= DamaBlanca) Blancas.Cuenta[cap - 1]++;
     else CambiarCuenta(cap, +1);
   }
+}
+
+// Key count, ply, side, key, kings, rights, en-passant pawn and clock of node n back.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void RestaurarNodo(const TipoNodo &n) {
+  TipoTablero &t = TableroGlobal;
   t.NumeroClaves = n.NumeroClaves;
   t.Ply = n.Ply;
   t.Turno = Bando == BANDO_LIBRE ? n.Turno : Bando;
-  RestaurarEstado(t, e);
+  RestaurarEstado(t, *n.Entrada);
+}
+
+// Takes back the ordinary move jugada made from node n: its pieces and count from the
+// word, the rest from the node.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerOrdinario(int32_t jugada, const TipoNodo &n) {
+  DeshacerPiezasOrdinario<Bando>(jugada);
+  RestaurarNodo<Bando>(n);
 }
 
 // Making a castling move from node n, by the steps of MoverGeneral: the en-passant term

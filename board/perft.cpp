@@ -96,26 +96,36 @@ template <int Bando> static __attribute__((noinline)) int LegalOrdinaria(int32_t
 // The leaf level of a node: each of the n moves of lista made, tested and taken back
 // from nodo, whose pin map is clavadas and check state enJaque; returns the legal ones.
 // Kept out of line: the loop then has the registers to itself.
+//
+// Every ordinary move sets the key, clock, en-passant pawn, key count, ply and side from
+// the node's values without reading them, so between two such leaves only the pieces
+// and the king and rights block (which a king or rook move changes and the next move
+// reads) are taken back; the rest of the node's state is put back before a move of
+// another kind and at the end.
 template <bool Desglose, bool Blanco>
-static __attribute__((noinline)) uint64_t Hojas(const TipoMovimiento *lista, int n, const TipoNodo &nodo,
+static __attribute__((noinline)) uint64_t Hojas(const TipoMovimiento *lista, int n, const TipoNodo nodo,
                                                 uint64_t clavadas, int enJaque, ContadoresPerft &k) {
   constexpr int bando = Blanco ? 1 : 0;
+  TipoTablero &t = TableroGlobal;
   uint64_t cuenta = 0;
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
     int legal;
     if (EsEspecial(m)) {
+      RestaurarNodo<bando>(nodo);
       legal = HojaEspecial(m, enJaque);
     } else {
       MoverOrdinario<bando>(m, nodo);
       legal = ((clavadas >> Origen(m)) & 1) ? LegalOrdinaria<bando>(m, enJaque) : 1;
-      DeshacerOrdinario<bando>(m, nodo);
+      DeshacerPiezasOrdinario<bando>(m);
+      CopiarReyesYDerechos(&t.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
     }
     if (legal) {
       ContarHoja<Desglose>(k, m);
       cuenta++;
     }
   }
+  RestaurarNodo<bando>(nodo);
   k.Nodos += cuenta;
   return cuenta;
 }
