@@ -247,8 +247,16 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
 // captured fields are what stands on its squares.
 constexpr int BANDO_LIBRE = -1;
 
-// The rest of making an ordinary move, capture or double step from node n.
-template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, const TipoNodo &n) {
+// Steps 2 (the count), 8 and 9 of a move from node n: key count, ply and side of its child.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void PasarTurno(const TipoNodo &n) {
+  TipoTablero &t = TableroGlobal;
+  t.NumeroClaves = n.NumeroClaves + 1;
+  t.Ply = n.PlyHijo;
+  t.Turno = Bando == BANDO_LIBRE ? 1 - n.Turno : 1 - Bando;
+}
+
+// Making an ordinary move, capture or double step from node n but for PasarTurno.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   int32_t *c = t.Casillas;
   n.Entrada->Jugada = jugada;
@@ -279,10 +287,12 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
   MoverMapas(p, c[d], o, d);
   c[d] = p;
   c[o] = Vacia;
-  // 2. (the count), 8., 9.
-  t.NumeroClaves = n.NumeroClaves + 1;
-  t.Ply = n.PlyHijo;
-  t.Turno = Bando == BANDO_LIBRE ? 1 - n.Turno : 1 - Bando;
+}
+
+// The rest of making an ordinary move, capture or double step from node n.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, const TipoNodo &n) {
+  MoverPiezasOrdinario<Bando>(jugada, n);
+  PasarTurno<Bando>(n);
 }
 
 // The pieces, maps and count of the ordinary move jugada back, from the word.

@@ -101,21 +101,24 @@ template <int Bando> static __attribute__((noinline)) int LegalOrdinaria(int32_t
 // the node's values without reading them, so between two such leaves only the pieces
 // and the king and rights block (which a king or rook move changes and the next move
 // reads) are taken back; the rest of the node's state is put back before a move of
-// another kind and at the end.
+// another kind and at the end. The key count, ply and side are the same for every
+// ordinary leaf, so they are set before the loop and again after a move of another kind.
 template <bool Desglose, bool Blanco>
 static __attribute__((noinline)) uint64_t Hojas(const TipoMovimiento *lista, int n, const TipoNodo nodo,
                                                 uint64_t clavadas, int enJaque, ContadoresPerft &k) {
   constexpr int bando = Blanco ? 1 : 0;
   TipoTablero &t = TableroGlobal;
   uint64_t cuenta = 0;
+  PasarTurno<bando>(nodo);
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
     int legal;
     if (EsEspecial(m)) {
       RestaurarNodo<bando>(nodo);
       legal = HojaEspecial(m, enJaque);
+      PasarTurno<bando>(nodo);
     } else {
-      MoverOrdinario<bando>(m, nodo);
+      MoverPiezasOrdinario<bando>(m, nodo);
       legal = ((clavadas >> Origen(m)) & 1) ? LegalOrdinaria<bando>(m, enJaque) : 1;
       DeshacerPiezasOrdinario<bando>(m);
       CopiarReyesYDerechos(&t.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
