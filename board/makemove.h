@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/attack.h"
+#include "board/movelist.h"
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
@@ -255,27 +256,47 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void PasarTurno(const
   t.Turno = Bando == BANDO_LIBRE ? 1 - n.Turno : 1 - Bando;
 }
 
+// Maps of the quiet move of piece p from o to d (or back): o and d change in the
+// piece's map and in the empty squares'.
+static SIEMPRE_EN_LINEA void MoverMapasQuieta(int p, int o, int d) {
+  uint64_t *m = TableroGlobal.Mapas;
+  const uint64_t od = BitCasilla(o) | BitCasilla(d);
+  m[p] ^= od;
+  m[Vacia] ^= od;
+}
+
+// Whether an ordinary move of class Clase (see CLASE_LIBRE) captures.
+template <int Clase> static SIEMPRE_EN_LINEA bool Captura(int cap) {
+  return (Clase & CLASE_QUIETA) ? false : (Clase & CLASE_CAPTURA) ? true : cap != Ninguna;
+}
+
 // Making an ordinary move, capture or double step from node n but for PasarTurno.
-template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n) {
+// Clase: what the generator knew of the move; its captured field then names the piece
+// on the destination.
+template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
+static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   int32_t *c = t.Casillas;
+  constexpr bool conocida = (Clase & CLASE_CONOCIDA) != 0;
   n.Entrada->Jugada = jugada;
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), pieza = Pieza(jugada);
   const int p = Bando == BANDO_LIBRE ? c[o] : pieza;
+  const bool captura = Captura<Clase>(cap);
   // 3. En passant; 7. the side term (both in the node's base key); the piece's own terms.
   uint32_t k = n.ClaveBase ^ Z(p, o) ^ Z(p, d);
-  if (jugada & FlagPeonDoble) {
+  if (conocida ? (Clase & CLASE_DOBLE) != 0 : (jugada & FlagPeonDoble) != 0) {
     t.AlPaso = d;
     k ^= zobrist_Tablero[d];
   } else {
     t.AlPaso = 0;
   }
   // 4. Half-move clock.
-  const bool peon = Bando == 1 ? pieza == PeonBlanco
+  const bool peon = conocida ? (Clase & CLASE_PEON) != 0
+                  : Bando == 1 ? pieza == PeonBlanco
                   : Bando == 0 ? pieza == PeonNegro : (pieza == PeonBlanco || pieza == PeonNegro);
-  t.Regla50 = (peon || cap != Ninguna) ? 0 : n.Regla50Hijo;
+  t.Regla50 = (peon || captura) ? 0 : n.Regla50Hijo;
   // 5. The normal maker: the captured piece leaves key and count.
-  if (cap != Ninguna) {
+  if (captura) {
     if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) { k ^= Z(cap, d); Blancas.Cuenta[cap - 1]--; }
     else if (Bando != 0 && cap >= PeonNegro && cap <= DamaNegra) { k ^= Z(cap, d); Negras.Cuenta[cap - 8]--; }
     else Salir = 1;  // a king (or no piece) captured
@@ -283,8 +304,11 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverPiezasOrdin
   t.Clave = k;
   // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
   constexpr uint32_t reyesYTorres = Bando == 1 ? 0x50u : Bando == 0 ? 0x2800u : 0x2850u;
-  if (static_cast<unsigned>(p) < 16 && ((reyesYTorres >> p) & 1)) CambiarRey(jugada);
-  MoverMapas(p, c[d], o, d);
+  if ((!conocida || (Clase & (CLASE_REY | CLASE_TORRE))) && static_cast<unsigned>(p) < 16 &&
+      ((reyesYTorres >> p) & 1))
+    CambiarRey(jugada);
+  if (Clase & CLASE_QUIETA) MoverMapasQuieta(p, o, d);
+  else MoverMapas(p, (Clase & CLASE_CAPTURA) ? cap : c[d], o, d);
   c[d] = p;
   c[o] = Vacia;
 }
@@ -295,13 +319,17 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
   PasarTurno<Bando>(n);
 }
 
-// The pieces, maps and count of the ordinary move jugada back, from the word.
-template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada) {
+// The pieces, maps and count of the ordinary move jugada back, from the word (Clase as
+// for MoverPiezasOrdinario).
+template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
+static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada) {
   int32_t *c = TableroGlobal.Casillas;
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
-  MoverMapas(c[d], cap == Ninguna ? Vacia : cap, o, d);
+  const bool captura = Captura<Clase>(cap);
+  if (Clase & CLASE_QUIETA) MoverMapasQuieta(c[d], o, d);
+  else MoverMapas(c[d], captura ? cap : Vacia, o, d);
   c[o] = c[d];
-  if (cap == Ninguna) {
+  if (!captura) {
     c[d] = Vacia;
   } else {
     c[d] = cap;

@@ -1,8 +1,214 @@
-// Board-private: the move generator for a side to move known at compile time, for
-// callers that already branch on the side (perft's loops).
+// Board-private: pseudo-legal move generation in a fixed order, a square scan (h1..a8 for
+// white, a8..h1 for black) with knight, king and slider moves from the square maps.
+// The generators hand each move word to an output (a move list, or perft's leaf level,
+// which plays each move as it comes), with what they know of it as a CLASE_ class.
+// They read the board and the state gathered in TipoMapasBando; an output may make
+// and take back a move while the generation runs, as long as it puts back the pieces,
+// the maps, the castling rights and the king squares before it returns.
 #pragma once
 
-#include "board/board.h"
+#include "board/attack.h"
+#include "board/movelist.h"
+
+// The maps and state every piece generator of one side reads, gathered once per
+// generation: the other side's pieces, the empty squares and the en-passant pawn.
+struct TipoMapasBando {
+  uint64_t Enemigas;
+  uint64_t Vacias;
+  int32_t AlPaso;
+};
+template <bool Blanco> static inline TipoMapasBando MapasBando() {
+  const uint64_t *m = TableroGlobal.Mapas + (Blanco ? PeonNegro : PeonBlanco);
+  return TipoMapasBando{m[0] | m[1] | m[2] | m[3] | m[4] | m[5], TableroGlobal.Mapas[Vacia], TableroGlobal.AlPaso};
+}
+
+// The output that appends every move to a list.
+struct SalidaLista {
+  TipoMovimiento *fin;
+  template <int Clase> void Ordinaria(int32_t jugada) { (fin++)->Jugada = jugada; }
+  void Especial(int32_t jugada) { (fin++)->Jugada = jugada; }
+};
+
+// Castling moves of the king on s (white when Blanco), by the rules in force, written
+// from fin on; returns the new end. At most two.
+template <bool Blanco> TipoMovimiento *GenerarEnroques(int s, TipoMovimiento *fin);
+
+// Pawn of the side to move on s: en passant, captures, push, double step; promotions
+// on the last rank. A pawn already on its own last rank (bad FEN) generates nothing.
+template <bool Blanco, bool SoloCapturas, class S>
+static inline __attribute__((always_inline)) void GenerarPeon(int s, const TipoMapasBando &mb, S &salida) {
+  constexpr int modo = SoloCapturas ? 2 : 1;
+  constexpr int adelante = Blanco ? -8 : 8;
+  constexpr int32_t peon = Blanco ? PeonBlanco : PeonNegro;
+  constexpr int clase = CLASE_CONOCIDA | CLASE_PEON;
+  const int32_t *c = TableroGlobal.Casillas;
+  const int32_t *color = TableroGlobal.ColorCasilla;
+  const int32_t col = color[s];
+  if (Blanco ? s <= 7 : s >= 56) return;
+  const int32_t base = peon << 14 | s;
+  auto especial = [&salida](int32_t jugada) { salida.Especial(jugada); };
+  // 1. En passant (at most one side applies).
+  const int alPaso = mb.AlPaso;
+  // A FEN may name an en-passant square with no pawn behind it: only an enemy pawn there
+  // can be taken (anything else would be removed as if it were one).
+  if (alPaso != 0 && c[alPaso] == (Blanco ? PeonNegro : PeonBlanco)) {
+    const int e1 = Blanco ? s - 7 : s + 7, e2 = Blanco ? s - 9 : s + 9;
+    if (alPaso == (Blanco ? s + 1 : s - 1)) {
+      if (color[e1] == col) salida.Especial(PalabraAlPaso(peon, s, e1));
+    } else if (alPaso == (Blanco ? s - 1 : s + 1)) {
+      if (color[e2] == col) salida.Especial(PalabraAlPaso(peon, s, e2));
+    }
+  }
+  const bool corona = Blanco ? s <= 15 : s >= 48;
+  // 2., 3. Captures to s - 7, then s - 9 (black: s + 7, then s + 9): the enemy pieces
+  // on the squares a pawn of this side on s attacks (a square off the board wraps,
+  // modulo 64, onto none of them).
+  const uint64_t capturas = GeometriaTablero.Peon[Blanco ? 0 : 1][s] & mb.Enemigas;
+  if (capturas) {
+    int d = Blanco ? s - 7 : s + 7;
+    if ((capturas >> (d & 63)) & 1) {
+      if (corona) Coronaciones(s, d, modo, especial);
+      else salida.template Ordinaria<clase | CLASE_CAPTURA>(PalabraJugada(base, d, c[d]));
+    }
+    d = Blanco ? s - 9 : s + 9;
+    if ((capturas >> (d & 63)) & 1) {
+      if (corona) Coronaciones(s, d, modo, especial);
+      else salida.template Ordinaria<clase | CLASE_CAPTURA>(PalabraJugada(base, d, c[d]));
+    }
+  }
+  // 4., 5. Push and double step.
+  const int d = s + adelante;
+  if ((mb.Vacias >> d) & 1) {
+    if (corona) {
+      Coronaciones(s, d, modo, especial);
+    } else if (!SoloCapturas) {
+      salida.template Ordinaria<clase | CLASE_QUIETA>(PalabraJugada(base, d, Vacia));
+      if ((Blanco ? s >= 48 : s <= 15) && ((mb.Vacias >> (d + adelante)) & 1))
+        salida.template Ordinaria<clase | CLASE_QUIETA | CLASE_DOBLE>(PalabraPeonDoble(base, d + adelante));
+    }
+  }
+}
+
+// Knight on s: +10, -6, +6, -10, +17, +15, -15, -17, each one its geometry map holds
+// (a jump off the board wraps, modulo 64, onto no knight square of s).
+template <bool Blanco, bool SoloCapturas, class S>
+static inline void GenerarCaballo(int s, const TipoMapasBando &mb, S &salida) {
+  const int32_t *c = TableroGlobal.Casillas;
+  const uint64_t destinos = GeometriaTablero.Caballo[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
+  const int32_t base = c[s] << 14 | s;
+  static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; i++) {
+    const int t = s + saltos[i];
+    if ((destinos >> (t & 63)) & 1) salida.template Ordinaria<CLASE_CONOCIDA>(PalabraJugada(base, t, c[t]));
+  }
+}
+
+// Ray D of the geometry from s, outward: the empty squares up to the nearest piece, then
+// that piece when it is the other side's. Clase: what the moves are besides quiet or
+// capturing.
+template <bool Blanco, bool SoloCapturas, int D, int Clase, class S>
+static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t base, const TipoMapasBando &mb, S &salida) {
+  constexpr int pasos[8] = {-9, 9, -7, 7, 1, -1, 8, -8};
+  constexpr int paso = pasos[D];
+  constexpr bool haciaArriba = (0x5a >> D) & 1;
+  const uint64_t rayo = GeometriaTablero.Rayo[s][D];
+  if (rayo == 0) return;
+  const uint64_t piezas = rayo & ~mb.Vacias;
+  // The nearest piece, or one step past the ray's last square when it holds none.
+  int tope;
+  if (piezas) tope = haciaArriba ? __builtin_ctzll(piezas) : 63 - __builtin_clzll(piezas);
+  else tope = (haciaArriba ? 63 - __builtin_clzll(rayo) : __builtin_ctzll(rayo)) + paso;
+  if (!SoloCapturas)
+    for (int t = s + paso; t != tope; t += paso)
+      salida.template Ordinaria<Clase | CLASE_QUIETA>(PalabraJugada(base, t, Vacia));
+  if (piezas && ((mb.Enemigas >> tope) & 1))
+    salida.template Ordinaria<Clase | CLASE_CAPTURA>(PalabraJugada(base, tope, TableroGlobal.Casillas[tope]));
+}
+
+// Bishop rays +9, +7, -7, -9 from s (a bishop, or the queen's second half).
+template <bool Blanco, bool SoloCapturas, class S>
+static inline void GenerarAlfil(int s, const TipoMapasBando &mb, S &salida) {
+  const int32_t base = TableroGlobal.Casillas[s] << 14 | s;
+  GenerarRayo<Blanco, SoloCapturas, 1, CLASE_CONOCIDA>(s, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 3, CLASE_CONOCIDA>(s, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 2, CLASE_CONOCIDA>(s, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 0, CLASE_CONOCIDA>(s, base, mb, salida);
+}
+
+// Rook rays +8, -8, then -1 to the a file and +1 to the h file of the rank of s (a rook,
+// or the queen's first half).
+template <bool Blanco, bool SoloCapturas, class S>
+static inline void GenerarTorre(int s, const TipoMapasBando &mb, S &salida) {
+  constexpr int clase = CLASE_CONOCIDA | CLASE_TORRE;
+  const int32_t base = TableroGlobal.Casillas[s] << 14 | s;
+  GenerarRayo<Blanco, SoloCapturas, 6, clase>(s, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 7, clase>(s, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 5, clase>(s, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 4, clase>(s, base, mb, salida);
+}
+
+// King on s: castling first (short, then long), then +8, -8, +1, -1, +9, -9, +7, -7.
+// Whether a destination is attacked is left to the legality test. The castling moves
+// are all found before the first is handed on.
+template <bool Blanco, bool SoloCapturas, class S>
+static inline void GenerarRey(int s, const TipoMapasBando &mb, S &salida) {
+  const int32_t *c = TableroGlobal.Casillas;
+  if (!SoloCapturas) {
+    TipoMovimiento enroques[2];
+    const TipoMovimiento *fin = GenerarEnroques<Blanco>(s, enroques);
+    for (const TipoMovimiento *e = enroques; e != fin; e++) salida.Especial(e->Jugada);
+  }
+  const int32_t base = c[s] << 14 | s;
+  const uint64_t destinos = GeometriaTablero.Rey[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
+  static constexpr int pasos[8] = {8, -8, 1, -1, 9, -9, 7, -7};
+  // A step off the board wraps, modulo 64, onto no king square of s.
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; i++) {
+    const int t = s + pasos[i];
+    if ((destinos >> (t & 63)) & 1)
+      salida.template Ordinaria<CLASE_CONOCIDA | CLASE_REY>(PalabraJugada(base, t, c[t]));
+  }
+}
+
+// One occupied square of the scan: the generator for its piece (codes of the colour
+// to move only; any other code is one no piece has).
+template <bool Blanco, bool SoloCapturas, class S>
+static inline void GenerarCasilla(int s, int32_t p, const TipoMapasBando &mb, S &salida) {
+  switch (Blanco ? p : p - 7) {
+    case PeonBlanco:    GenerarPeon<Blanco, SoloCapturas>(s, mb, salida); break;
+    case CaballoBlanco: GenerarCaballo<Blanco, SoloCapturas>(s, mb, salida); break;
+    case AlfilBlanco:   GenerarAlfil<Blanco, SoloCapturas>(s, mb, salida); break;
+    case TorreBlanca:   GenerarTorre<Blanco, SoloCapturas>(s, mb, salida); break;
+    case DamaBlanca:
+      GenerarTorre<Blanco, SoloCapturas>(s, mb, salida);
+      GenerarAlfil<Blanco, SoloCapturas>(s, mb, salida);
+      break;
+    case ReyBlanco:     GenerarRey<Blanco, SoloCapturas>(s, mb, salida); break;
+    default:            Salir = 1; break;
+  }
+}
+
+// Squares holding a piece of the side to move, from the maps; the scan below visits
+// exactly these squares, in its own order.
+template <bool Blanco> static inline uint64_t CasillasDelBando() {
+  const uint64_t *m = TableroGlobal.Mapas + (Blanco ? PeonBlanco : PeonNegro);
+  return m[0] | m[1] | m[2] | m[3] | m[4] | m[5];
+}
+
+// Scan for one colour: white from h1 (63) down to a8, black from a8 up to h1. The
+// squares and the maps are gathered first, so the output's moves do not disturb the scan.
+template <bool Blanco, bool SoloCapturas, class S>
+static inline __attribute__((always_inline)) void GenerarBando(S &salida) {
+  const int32_t *c = TableroGlobal.Casillas;
+  uint64_t m = CasillasDelBando<Blanco>();
+  const TipoMapasBando mb = MapasBando<Blanco>();
+  while (m) {
+    const int s = Blanco ? 63 ^ __builtin_clzll(m) : __builtin_ctzll(m);
+    m &= ~(uint64_t{1} << s);
+    GenerarCasilla<Blanco, SoloCapturas>(s, c[s], mb, salida);
+  }
+}
 
 // GenerarMovimientos(1, lista) for a position with white (Blanco) or black to move.
 template <bool Blanco> int GenerarMovimientosBando(TipoMovimiento *lista);

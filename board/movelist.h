@@ -1,5 +1,5 @@
-// Board-private: the move-word builders behind the add operations, inlined into the
-// generators. Each writes the word at *fin and advances fin; Orden is left as it was.
+// Board-private: the move words of the generators and the add operations built on them.
+// Each add operation writes the word at *fin and advances fin; Orden is left as it was.
 #pragma once
 
 #include "board/board.h"
@@ -9,13 +9,50 @@ static inline int32_t CampoCapturada(int32_t codigo) {
   return codigo == Vacia ? Ninguna : codigo;
 }
 
-// Ordinary move or capture from the generators, which have read the destination code
-// already: base = piece << 14 | from.
-template <bool SoloCapturas>
-static inline void AnadirJugada(int32_t base, int hasta, int32_t destino, TipoMovimiento *&fin) {
-  if (SoloCapturas && destino == Vacia) return;
-  fin->Jugada = MASCARA_CORONACION | CampoCapturada(destino) << 18 | hasta << 7 | base;
-  fin++;
+// What a generator knows of an ordinary move (no castling, en passant or promotion) when
+// it hands the move on, as bits of a compile-time class. A maker given a class folds
+// its tests away; CLASE_LIBRE (0) knows nothing and tests everything. With
+// CLASE_CONOCIDA the piece bits are exact: a class without CLASE_PEON is no pawn move,
+// one without CLASE_REY and CLASE_TORRE moves neither king nor rook.
+constexpr int CLASE_LIBRE = 0;
+constexpr int CLASE_QUIETA = 1;    // the destination is empty
+constexpr int CLASE_CAPTURA = 2;   // the destination holds a piece of the other side
+constexpr int CLASE_CONOCIDA = 4;  // the bits below hold
+constexpr int CLASE_PEON = 8;      // a pawn moves
+constexpr int CLASE_DOBLE = 16;    // a pawn's double step
+constexpr int CLASE_REY = 32;      // the king moves
+constexpr int CLASE_TORRE = 64;    // a rook or a queen moves (its own word tells which)
+
+// Ordinary move or capture to hasta, whose code (read by the generator) is destino:
+// base = piece << 14 | from.
+static inline int32_t PalabraJugada(int32_t base, int hasta, int32_t destino) {
+  return MASCARA_CORONACION | CampoCapturada(destino) << 18 | hasta << 7 | base;
+}
+
+// Pawn double step from base = pawn << 14 | from to hasta.
+static inline int32_t PalabraPeonDoble(int32_t base, int hasta) { return 0xbfc0000 | hasta << 7 | base; }
+
+// En-passant capture by the pawn pieza from desde to the empty square hasta.
+static inline int32_t PalabraAlPaso(int32_t pieza, int desde, int hasta) {
+  return 0x7fc0000 | pieza << 14 | hasta << 7 | desde;
+}
+
+// Castling by the king pieza (king square to king destination, or to the rook square
+// in Chess960).
+static inline int32_t PalabraEnroque(int32_t pieza, int desde, int hasta) {
+  return 0x13fc0000 | pieza << 14 | hasta << 7 | desde;
+}
+
+// The four promotions from desde to hasta, queen, rook, bishop, knight, handed to
+// anadir; quiet ones dropped in mode 2.
+template <class F> static inline void Coronaciones(int desde, int hasta, int modo, F anadir) {
+  const int32_t *c = TableroGlobal.Casillas;
+  int32_t destino = c[hasta];
+  if (modo == 2 && destino == Vacia) return;
+  int32_t pieza = c[desde];
+  int32_t base = CampoCapturada(destino) << 18 | pieza << 14 | hasta << 7 | desde;
+  int32_t dama = pieza <= ReyBlanco ? DamaBlanca : DamaNegra;
+  for (int i = 0; i < 4; i++) anadir(base | (dama - i) << 22);
 }
 
 // Ordinary move or capture; in mode 2 nothing when the destination is empty.
@@ -23,40 +60,27 @@ static inline void AnadirNormal(int desde, int hasta, int modo, TipoMovimiento *
   const int32_t *c = TableroGlobal.Casillas;
   int32_t destino = c[hasta];
   if (modo == 2 && destino == Vacia) return;
-  fin->Jugada = MASCARA_CORONACION | CampoCapturada(destino) << 18 | c[desde] << 14 | hasta << 7 | desde;
-  fin++;
+  (fin++)->Jugada = PalabraJugada(c[desde] << 14 | desde, hasta, destino);
 }
 
 // Four promotions, queen, rook, bishop, knight; quiet ones dropped in mode 2.
 static inline void AnadirCoronacion(int desde, int hasta, int modo, TipoMovimiento *&fin) {
-  const int32_t *c = TableroGlobal.Casillas;
-  int32_t destino = c[hasta];
-  if (modo == 2 && destino == Vacia) return;
-  int32_t pieza = c[desde];
-  int32_t base = CampoCapturada(destino) << 18 | pieza << 14 | hasta << 7 | desde;
-  int32_t dama = pieza <= ReyBlanco ? DamaBlanca : DamaNegra;
-  for (int i = 0; i < 4; i++) {
-    fin->Jugada = base | (dama - i) << 22;
-    fin++;
-  }
+  Coronaciones(desde, hasta, modo, [&fin](int32_t jugada) { (fin++)->Jugada = jugada; });
 }
 
 // En-passant capture: always added, whatever the mode.
 static inline void AnadirAlPaso(int desde, int hasta, TipoMovimiento *&fin) {
-  fin->Jugada = 0x7fc0000 | TableroGlobal.Casillas[desde] << 14 | hasta << 7 | desde;
-  fin++;
+  (fin++)->Jugada = PalabraAlPaso(TableroGlobal.Casillas[desde], desde, hasta);
 }
 
 // Pawn double step; nothing in mode 2.
 static inline void AnadirPeonDoble(int desde, int hasta, int modo, TipoMovimiento *&fin) {
   if (modo == 2) return;
-  fin->Jugada = 0xbfc0000 | TableroGlobal.Casillas[desde] << 14 | hasta << 7 | desde;
-  fin++;
+  (fin++)->Jugada = PalabraPeonDoble(TableroGlobal.Casillas[desde] << 14 | desde, hasta);
 }
 
-// Castling (king square to king destination, or to the rook square in Chess960); not in mode 2.
+// Castling; not in mode 2.
 static inline void AnadirEnroque(int desde, int hasta, int modo, TipoMovimiento *&fin) {
   if (modo == 2) return;
-  fin->Jugada = 0x13fc0000 | TableroGlobal.Casillas[desde] << 14 | hasta << 7 | desde;
-  fin++;
+  (fin++)->Jugada = PalabraEnroque(TableroGlobal.Casillas[desde], desde, hasta);
 }

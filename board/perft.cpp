@@ -93,44 +93,59 @@ template <int Bando> static __attribute__((noinline)) int LegalOrdinaria(int32_t
   return LegalTrasMover<true, Bando>(m, enJaque);
 }
 
-// The leaf level of a node: each of the n moves of lista made, tested and taken back
-// from nodo, whose pin map is clavadas and check state enJaque; returns the legal ones.
-// Kept out of line: the loop then has the registers to itself.
+// The leaf level below a node, as the generator's output: each move is made, tested and
+// taken back as it is generated, from nodo, whose pin map is clavadas and check state
+// enJaque; cuenta counts the legal ones. The generator's class of an ordinary move
+// settles at compile time whether it captures, moves a pawn, a king or a rook, and
+// whether it is a double step.
 //
 // Every ordinary move sets the key, clock, en-passant pawn, key count, ply and side from
 // the node's values without reading them, so between two such leaves only the pieces
-// and the king and rights block (which a king or rook move changes and the next move
-// reads) are taken back; the rest of the node's state is put back before a move of
-// another kind and at the end. The key count, ply and side are the same for every
-// ordinary leaf, so they are set before the loop and again after a move of another kind.
-template <bool Desglose, bool Blanco>
-static __attribute__((noinline)) uint64_t Hojas(const TipoMovimiento *lista, int n, const TipoNodo nodo,
-                                                uint64_t clavadas, int enJaque, ContadoresPerft &k) {
-  constexpr int bando = Blanco ? 1 : 0;
-  TipoTablero &t = TableroGlobal;
-  uint64_t cuenta = 0;
-  PasarTurno<bando>(nodo);
-  for (int i = 0; i < n; i++) {
-    const int32_t m = lista[i].Jugada;
-    int legal;
-    if (EsEspecial(m)) {
-      RestaurarNodo<bando>(nodo);
-      legal = HojaEspecial(m, enJaque);
-      PasarTurno<bando>(nodo);
-    } else {
-      MoverPiezasOrdinario<bando>(m, nodo);
-      legal = ((clavadas >> Origen(m)) & 1) ? LegalOrdinaria<bando>(m, enJaque) : 1;
-      DeshacerPiezasOrdinario<bando>(m);
-      CopiarReyesYDerechos(&t.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
-    }
-    if (legal) {
-      ContarHoja<Desglose>(k, m);
-      cuenta++;
-    }
+// and (after a king or rook move, which changes them) the king squares and rights are
+// taken back; the generator reads nothing else. The rest of the node's state is put
+// back before a move of another kind and at the end. The key count, ply and side are
+// the same for every ordinary leaf, so they are set before the generation and again
+// after a move of another kind.
+template <bool Desglose, bool Blanco> struct SalidaHojas {
+  static constexpr int bando = Blanco ? 1 : 0;
+  const TipoNodo nodo;
+  const uint64_t clavadas;
+  const int enJaque;
+  ContadoresPerft &k;
+  uint64_t cuenta;
+
+  SIEMPRE_EN_LINEA void Contar(int32_t m, int legal) {
+    if (Desglose && legal) ContarHoja<Desglose>(k, m);
+    cuenta += static_cast<uint64_t>(legal);
   }
+  template <int Clase> SIEMPRE_EN_LINEA void Ordinaria(int32_t m) {
+    MoverPiezasOrdinario<bando, Clase>(m, nodo);
+    const int legal = ((Clase & CLASE_REY) || ((clavadas >> Origen(m)) & 1)) ? LegalOrdinaria<bando>(m, enJaque) : 1;
+    DeshacerPiezasOrdinario<bando, Clase>(m);
+    if (Clase & (CLASE_REY | CLASE_TORRE))
+      CopiarReyesYDerechos(&TableroGlobal.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
+    Contar(m, legal);
+  }
+  void Especial(int32_t m) {
+    RestaurarNodo<bando>(nodo);
+    Contar(m, HojaEspecial(m, enJaque));
+    PasarTurno<bando>(nodo);
+  }
+};
+
+// The legal leaves below nodo (pin map clavadas, check state enJaque), found by
+// generating its moves into SalidaHojas. Kept out of line: the loops then have the
+// registers to themselves.
+template <bool Desglose, bool Blanco>
+static __attribute__((noinline)) uint64_t Hojas(const TipoNodo nodo, uint64_t clavadas, int enJaque,
+                                                ContadoresPerft &k) {
+  constexpr int bando = Blanco ? 1 : 0;
+  SalidaHojas<Desglose, Blanco> salida{nodo, clavadas, enJaque, k, 0};
+  PasarTurno<bando>(nodo);
+  GenerarBando<Blanco, false>(salida);
   RestaurarNodo<bando>(nodo);
-  k.Nodos += cuenta;
-  return cuenta;
+  k.Nodos += salida.cuenta;
+  return salida.cuenta;
 }
 
 // Leaf counting below one node, whose level is depth (the root's children are at 1) and
@@ -141,12 +156,12 @@ static __attribute__((noinline)) uint64_t Hojas(const TipoMovimiento *lista, int
 // divide output. Blanco: white is to move (the node's Turno), so the colour tests fold away.
 template <bool Desglose, bool Blanco> static uint64_t MiniMax(int depth, int maxDepth, ContadoresPerft &k, int enJaque) {
   constexpr int bando = Blanco ? 1 : 0;
-  ListaMovimientos lista;
-  const int n = GenerarMovimientosBando<Blanco>(lista);
   const TipoNodo nodo = GuardarEstado();
   const uint64_t clavadas = ClavadasDelNodo<Blanco>(enJaque);
+  if (depth + 1 == maxDepth) return Hojas<Desglose, Blanco>(nodo, clavadas, enJaque, k);
+  ListaMovimientos lista;
+  const int n = GenerarMovimientosBando<Blanco>(lista);
   uint64_t cuenta = 0;
-  if (depth + 1 == maxDepth) return Hojas<Desglose, Blanco>(lista, n, nodo, clavadas, enJaque, k);
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
     if (EsEspecial(m)) {
