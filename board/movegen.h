@@ -210,5 +210,27 @@ static inline __attribute__((always_inline)) void GenerarBando(S &salida) {
   }
 }
 
+// The same moves as GenerarBando, piece kind by piece kind (pawns, knights, bishops,
+// rooks, queens, the king) rather than in the scan's order, for an output to which the
+// order means nothing (perft's leaf level): no dispatch on the piece of each square.
+template <bool Blanco, bool SoloCapturas, class S>
+static inline __attribute__((always_inline)) void GenerarBandoPorPiezas(S &salida) {
+  typedef Atacantes<Blanco> A;
+  const uint64_t *mapas = TableroGlobal.Mapas;
+  const TipoMapasBando mb = MapasBando<Blanco>();
+  uint64_t peones = mapas[A::Peon], caballos = mapas[A::Caballo], alfiles = mapas[A::Alfil];
+  uint64_t torres = mapas[A::Torre], damas = mapas[A::Dama], reyes = mapas[A::Rey];
+  for (; peones; peones &= peones - 1) GenerarPeon<Blanco, SoloCapturas>(__builtin_ctzll(peones), mb, salida);
+  for (; caballos; caballos &= caballos - 1)
+    GenerarCaballo<Blanco, SoloCapturas>(__builtin_ctzll(caballos), mb, salida);
+  for (; alfiles; alfiles &= alfiles - 1) GenerarAlfil<Blanco, SoloCapturas>(__builtin_ctzll(alfiles), mb, salida);
+  for (; torres; torres &= torres - 1) GenerarTorre<Blanco, SoloCapturas>(__builtin_ctzll(torres), mb, salida);
+  for (; damas; damas &= damas - 1) {
+    GenerarTorre<Blanco, SoloCapturas>(__builtin_ctzll(damas), mb, salida);
+    GenerarAlfil<Blanco, SoloCapturas>(__builtin_ctzll(damas), mb, salida);
+  }
+  for (; reyes; reyes &= reyes - 1) GenerarRey<Blanco, SoloCapturas>(__builtin_ctzll(reyes), mb, salida);
+}
+
 // GenerarMovimientos(1, lista) for a position with white (Blanco) or black to move.
 template <bool Blanco> int GenerarMovimientosBando(TipoMovimiento *lista);
