@@ -273,13 +273,15 @@ template <int Clase> static SIEMPRE_EN_LINEA bool Captura(int cap) {
 // Making an ordinary move, capture or double step from node n but for PasarTurno.
 // Clase: what the generator knew of the move; its captured field then names the piece
 // on the destination.
+// pieza, o and d are the word's piece, origin and destination fields, handed in by a
+// generator that knows them apart from the word.
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
-static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n) {
+static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n, int pieza, int o, int d) {
   TipoTablero &t = TableroGlobal;
   int32_t *c = t.Casillas;
   constexpr bool conocida = (Clase & CLASE_CONOCIDA) != 0;
   n.Entrada->Jugada = jugada;
-  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), pieza = Pieza(jugada);
+  const int cap = Capturada(jugada);
   const int p = Bando == BANDO_LIBRE ? c[o] : pieza;
   const bool captura = Captura<Clase>(cap);
   // 3. En passant; 7. the side term (both in the node's base key); the piece's own terms.
@@ -313,6 +315,11 @@ static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo
   c[o] = Vacia;
 }
 
+template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
+static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n) {
+  MoverPiezasOrdinario<Bando, Clase>(jugada, n, Pieza(jugada), Origen(jugada), Destino(jugada));
+}
+
 // The rest of making an ordinary move, capture or double step from node n.
 template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(int32_t jugada, const TipoNodo &n) {
   MoverPiezasOrdinario<Bando>(jugada, n);
@@ -322,13 +329,15 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
 // The pieces, maps and count of the ordinary move jugada back, from the word (Clase as
 // for MoverPiezasOrdinario).
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
-static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada) {
+static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada, int pieza, int o, int d) {
   int32_t *c = TableroGlobal.Casillas;
-  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
+  const int cap = Capturada(jugada);
   const bool captura = Captura<Clase>(cap);
-  if (Clase & CLASE_QUIETA) MoverMapasQuieta(c[d], o, d);
-  else MoverMapas(c[d], captura ? cap : Vacia, o, d);
-  c[o] = c[d];
+  // A known side's move word names the piece now on d (see BANDO_LIBRE).
+  const int p = Bando == BANDO_LIBRE ? c[d] : pieza;
+  if (Clase & CLASE_QUIETA) MoverMapasQuieta(p, o, d);
+  else MoverMapas(p, captura ? cap : Vacia, o, d);
+  c[o] = p;
   if (!captura) {
     c[d] = Vacia;
   } else {
@@ -337,6 +346,11 @@ static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada) {
     else if (Bando == 0 && cap >= PeonBlanco && cap <= DamaBlanca) Blancas.Cuenta[cap - 1]++;
     else CambiarCuenta(cap, +1);
   }
+}
+
+template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
+static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada) {
+  DeshacerPiezasOrdinario<Bando, Clase>(jugada, Pieza(jugada), Origen(jugada), Destino(jugada));
 }
 
 // Key count, ply, side, key, kings, rights, en-passant pawn and clock of node n back.

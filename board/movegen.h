@@ -25,7 +25,7 @@ template <bool Blanco> static inline TipoMapasBando MapasBando() {
 // The output that appends every move to a list.
 struct SalidaLista {
   TipoMovimiento *fin;
-  template <int Clase> void Ordinaria(int32_t jugada) { (fin++)->Jugada = jugada; }
+  template <int Clase> void Ordinaria(int32_t jugada, int32_t, int, int) { (fin++)->Jugada = jugada; }
   void Especial(int32_t jugada) { (fin++)->Jugada = jugada; }
 };
 
@@ -68,12 +68,12 @@ static inline __attribute__((always_inline)) void GenerarPeon(int s, const TipoM
     int d = Blanco ? s - 7 : s + 7;
     if ((capturas >> (d & 63)) & 1) {
       if (corona) Coronaciones(s, d, modo, especial);
-      else salida.template Ordinaria<clase | CLASE_CAPTURA>(PalabraJugada(base, d, c[d]));
+      else salida.template Ordinaria<clase | CLASE_CAPTURA>(PalabraJugada(base, d, c[d]), peon, s, d);
     }
     d = Blanco ? s - 9 : s + 9;
     if ((capturas >> (d & 63)) & 1) {
       if (corona) Coronaciones(s, d, modo, especial);
-      else salida.template Ordinaria<clase | CLASE_CAPTURA>(PalabraJugada(base, d, c[d]));
+      else salida.template Ordinaria<clase | CLASE_CAPTURA>(PalabraJugada(base, d, c[d]), peon, s, d);
     }
   }
   // 4., 5. Push and double step.
@@ -82,9 +82,10 @@ static inline __attribute__((always_inline)) void GenerarPeon(int s, const TipoM
     if (corona) {
       Coronaciones(s, d, modo, especial);
     } else if (!SoloCapturas) {
-      salida.template Ordinaria<clase | CLASE_QUIETA>(PalabraJugada(base, d, Vacia));
+      salida.template Ordinaria<clase | CLASE_QUIETA>(PalabraJugada(base, d, Vacia), peon, s, d);
       if ((Blanco ? s >= 48 : s <= 15) && ((mb.Vacias >> (d + adelante)) & 1))
-        salida.template Ordinaria<clase | CLASE_QUIETA | CLASE_DOBLE>(PalabraPeonDoble(base, d + adelante));
+        salida.template Ordinaria<clase | CLASE_QUIETA | CLASE_DOBLE>(PalabraPeonDoble(base, d + adelante), peon, s,
+                                                                     d + adelante);
     }
   }
 }
@@ -95,20 +96,21 @@ template <bool Blanco, bool SoloCapturas, class S>
 static inline void GenerarCaballo(int s, const TipoMapasBando &mb, S &salida) {
   const int32_t *c = TableroGlobal.Casillas;
   const uint64_t destinos = GeometriaTablero.Caballo[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
-  const int32_t base = c[s] << 14 | s;
+  const int32_t pieza = c[s], base = pieza << 14 | s;
   static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
 #pragma GCC unroll 8
   for (int i = 0; i < 8; i++) {
     const int t = s + saltos[i];
-    if ((destinos >> (t & 63)) & 1) salida.template Ordinaria<CLASE_CONOCIDA>(PalabraJugada(base, t, c[t]));
+    if ((destinos >> (t & 63)) & 1) salida.template Ordinaria<CLASE_CONOCIDA>(PalabraJugada(base, t, c[t]), pieza, s, t);
   }
 }
 
 // Ray D of the geometry from s, outward: the empty squares up to the nearest piece, then
 // that piece when it is the other side's. Clase: what the moves are besides quiet or
-// capturing.
+// capturing; base = pieza << 14 | s.
 template <bool Blanco, bool SoloCapturas, int D, int Clase, class S>
-static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t base, const TipoMapasBando &mb, S &salida) {
+static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t pieza, int32_t base, const TipoMapasBando &mb,
+                                                              S &salida) {
   constexpr int pasos[8] = {-9, 9, -7, 7, 1, -1, 8, -8};
   constexpr int paso = pasos[D];
   constexpr bool haciaArriba = (0x5a >> D) & 1;
@@ -121,19 +123,20 @@ static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t bas
   else tope = (haciaArriba ? 63 - __builtin_clzll(rayo) : __builtin_ctzll(rayo)) + paso;
   if (!SoloCapturas)
     for (int t = s + paso; t != tope; t += paso)
-      salida.template Ordinaria<Clase | CLASE_QUIETA>(PalabraJugada(base, t, Vacia));
+      salida.template Ordinaria<Clase | CLASE_QUIETA>(PalabraJugada(base, t, Vacia), pieza, s, t);
   if (piezas && ((mb.Enemigas >> tope) & 1))
-    salida.template Ordinaria<Clase | CLASE_CAPTURA>(PalabraJugada(base, tope, TableroGlobal.Casillas[tope]));
+    salida.template Ordinaria<Clase | CLASE_CAPTURA>(PalabraJugada(base, tope, TableroGlobal.Casillas[tope]), pieza, s,
+                                                     tope);
 }
 
 // Bishop rays +9, +7, -7, -9 from s (a bishop, or the queen's second half).
 template <bool Blanco, bool SoloCapturas, class S>
 static inline void GenerarAlfil(int s, const TipoMapasBando &mb, S &salida) {
-  const int32_t base = TableroGlobal.Casillas[s] << 14 | s;
-  GenerarRayo<Blanco, SoloCapturas, 1, CLASE_CONOCIDA>(s, base, mb, salida);
-  GenerarRayo<Blanco, SoloCapturas, 3, CLASE_CONOCIDA>(s, base, mb, salida);
-  GenerarRayo<Blanco, SoloCapturas, 2, CLASE_CONOCIDA>(s, base, mb, salida);
-  GenerarRayo<Blanco, SoloCapturas, 0, CLASE_CONOCIDA>(s, base, mb, salida);
+  const int32_t pieza = TableroGlobal.Casillas[s], base = pieza << 14 | s;
+  GenerarRayo<Blanco, SoloCapturas, 1, CLASE_CONOCIDA>(s, pieza, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 3, CLASE_CONOCIDA>(s, pieza, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 2, CLASE_CONOCIDA>(s, pieza, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 0, CLASE_CONOCIDA>(s, pieza, base, mb, salida);
 }
 
 // Rook rays +8, -8, then -1 to the a file and +1 to the h file of the rank of s (a rook,
@@ -141,11 +144,11 @@ static inline void GenerarAlfil(int s, const TipoMapasBando &mb, S &salida) {
 template <bool Blanco, bool SoloCapturas, class S>
 static inline void GenerarTorre(int s, const TipoMapasBando &mb, S &salida) {
   constexpr int clase = CLASE_CONOCIDA | CLASE_TORRE;
-  const int32_t base = TableroGlobal.Casillas[s] << 14 | s;
-  GenerarRayo<Blanco, SoloCapturas, 6, clase>(s, base, mb, salida);
-  GenerarRayo<Blanco, SoloCapturas, 7, clase>(s, base, mb, salida);
-  GenerarRayo<Blanco, SoloCapturas, 5, clase>(s, base, mb, salida);
-  GenerarRayo<Blanco, SoloCapturas, 4, clase>(s, base, mb, salida);
+  const int32_t pieza = TableroGlobal.Casillas[s], base = pieza << 14 | s;
+  GenerarRayo<Blanco, SoloCapturas, 6, clase>(s, pieza, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 7, clase>(s, pieza, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 5, clase>(s, pieza, base, mb, salida);
+  GenerarRayo<Blanco, SoloCapturas, 4, clase>(s, pieza, base, mb, salida);
 }
 
 // King on s: castling first (short, then long), then +8, -8, +1, -1, +9, -9, +7, -7.
@@ -159,7 +162,7 @@ static inline void GenerarRey(int s, const TipoMapasBando &mb, S &salida) {
     const TipoMovimiento *fin = GenerarEnroques<Blanco>(s, enroques);
     for (const TipoMovimiento *e = enroques; e != fin; e++) salida.Especial(e->Jugada);
   }
-  const int32_t base = c[s] << 14 | s;
+  const int32_t pieza = c[s], base = pieza << 14 | s;
   const uint64_t destinos = GeometriaTablero.Rey[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
   static constexpr int pasos[8] = {8, -8, 1, -1, 9, -9, 7, -7};
   // A step off the board wraps, modulo 64, onto no king square of s.
@@ -167,7 +170,7 @@ static inline void GenerarRey(int s, const TipoMapasBando &mb, S &salida) {
   for (int i = 0; i < 8; i++) {
     const int t = s + pasos[i];
     if ((destinos >> (t & 63)) & 1)
-      salida.template Ordinaria<CLASE_CONOCIDA | CLASE_REY>(PalabraJugada(base, t, c[t]));
+      salida.template Ordinaria<CLASE_CONOCIDA | CLASE_REY>(PalabraJugada(base, t, c[t]), pieza, s, t);
   }
 }
 

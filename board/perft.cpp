@@ -118,10 +118,10 @@ template <bool Desglose, bool Blanco> struct SalidaHojas {
     if (Desglose && legal) ContarHoja<Desglose>(k, m);
     cuenta += static_cast<uint64_t>(legal);
   }
-  template <int Clase> SIEMPRE_EN_LINEA void Ordinaria(int32_t m) {
-    MoverPiezasOrdinario<bando, Clase>(m, nodo);
-    const int legal = ((Clase & CLASE_REY) || ((clavadas >> Origen(m)) & 1)) ? LegalOrdinaria<bando>(m, enJaque) : 1;
-    DeshacerPiezasOrdinario<bando, Clase>(m);
+  template <int Clase> SIEMPRE_EN_LINEA void Ordinaria(int32_t m, int32_t pieza, int o, int d) {
+    MoverPiezasOrdinario<bando, Clase>(m, nodo, pieza, o, d);
+    const int legal = ((Clase & CLASE_REY) || ((clavadas >> o) & 1)) ? LegalOrdinaria<bando>(m, enJaque) : 1;
+    DeshacerPiezasOrdinario<bando, Clase>(m, pieza, o, d);
     if (Clase & (CLASE_REY | CLASE_TORRE))
       CopiarReyesYDerechos(&TableroGlobal.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
     Contar(m, legal);
