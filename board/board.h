@@ -1,5 +1,5 @@
 // Board and moves: the position record, the key, FEN reading, move words and lists,
-// attack tests, move generation, make/unmake and perft.
+// attack tests and sliding attack tables, move generation, make/unmake and perft.
 #pragma once
 
 #include <cstdint>
@@ -141,6 +141,34 @@ inline int PrimeraEnRayo(int s, int d, uint64_t ocupadas) {
   if (r == 0) return -1;
   return ((0x5a >> d) & 1) ? __builtin_ctzll(r) : 63 - __builtin_clzll(r);
 }
+
+// --- Sliding attacks (sliders.cpp). One lookup record per square and kind: the index of
+// an occupancy is Inicio + ((ocupadas & Mascara) * Multiplo >> Desplazamiento).
+struct TipoMagia {
+  uint64_t Mascara;         // squares that can stop a ray: each ray less its last square
+  uint64_t Multiplo;        // maps the occupancies of Mascara to their entries
+  uint32_t Inicio;          // first entry of the square
+  uint32_t Desplazamiento;  // 64 minus the squares of Mascara
+};
+struct TipoMagias {
+  TipoMagia Alfil[64];
+  TipoMagia Torre[64];
+};
+constexpr int ENTRADAS_DESLIZANTES = 5248 + 102400;  // bishop entries, then rook entries
+extern const TipoMagias Magias;                  // built at compile time
+extern uint64_t AtaquesDeslizantes[ENTRADAS_DESLIZANTES];  // squares reached, blockers included
+extern uint8_t  CuentasDeslizantes[ENTRADAS_DESLIZANTES];  // squares in that set
+void IniciarAtaques();                           // fills both tables; runs at load time
+// Entry of the squares a bishop (or rook) on s reaches over ocupadas.
+inline int IndiceAlfil(int s, uint64_t ocupadas) {
+  const TipoMagia &m = Magias.Alfil[s];
+  return static_cast<int>(m.Inicio + (((ocupadas & m.Mascara) * m.Multiplo) >> m.Desplazamiento));
+}
+inline int IndiceTorre(int s, uint64_t ocupadas) {
+  const TipoMagia &m = Magias.Torre[s];
+  return static_cast<int>(m.Inicio + (((ocupadas & m.Mascara) * m.Multiplo) >> m.Desplazamiento));
+}
+
 
 // --- Position key (key.cpp)
 extern const uint32_t zobrist_Tablero[14 * 64];

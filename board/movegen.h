@@ -151,17 +151,19 @@ static inline void GenerarTorre(int s, const TipoMapasBando &mb, S &salida) {
   GenerarRayo<Blanco, SoloCapturas, 4, clase>(s, pieza, base, mb, salida);
 }
 
+// The castling moves of the king on s, all found before the first is handed on.
+template <bool Blanco, class S> static inline void DarEnroques(int s, S &salida) {
+  TipoMovimiento enroques[2];
+  const TipoMovimiento *fin = GenerarEnroques<Blanco>(s, enroques);
+  for (const TipoMovimiento *e = enroques; e != fin; e++) salida.Especial(e->Jugada);
+}
+
 // King on s: castling first (short, then long), then +8, -8, +1, -1, +9, -9, +7, -7.
-// Whether a destination is attacked is left to the legality test. The castling moves
-// are all found before the first is handed on.
+// Whether a destination is attacked is left to the legality test.
 template <bool Blanco, bool SoloCapturas, class S>
 static inline void GenerarRey(int s, const TipoMapasBando &mb, S &salida) {
   const int32_t *c = TableroGlobal.Casillas;
-  if (!SoloCapturas) {
-    TipoMovimiento enroques[2];
-    const TipoMovimiento *fin = GenerarEnroques<Blanco>(s, enroques);
-    for (const TipoMovimiento *e = enroques; e != fin; e++) salida.Especial(e->Jugada);
-  }
+  if (!SoloCapturas) DarEnroques<Blanco>(s, salida);
   const int32_t pieza = c[s], base = pieza << 14 | s;
   const uint64_t destinos = GeometriaTablero.Rey[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
   static constexpr int pasos[8] = {8, -8, 1, -1, 9, -9, 7, -7};
@@ -213,26 +215,64 @@ static inline __attribute__((always_inline)) void GenerarBando(S &salida) {
   }
 }
 
+// Moves of the piece pieza (of the side to move) on s to the squares of destinos, which
+// holds no square of its own side: the quiet ones, then the captures (only those when
+// SoloCapturas), each in square order. Clase: what the moves are besides quiet or
+// capturing.
+template <bool SoloCapturas, int Clase, class S>
+static inline __attribute__((always_inline)) void GenerarDestinos(int s, int32_t pieza, uint64_t destinos,
+                                                                  const TipoMapasBando &mb, S &salida) {
+  const int32_t *c = TableroGlobal.Casillas;
+  const int32_t base = pieza << 14 | s;
+  if (!SoloCapturas) {
+    for (uint64_t q = destinos & mb.Vacias; q; q &= q - 1) {
+      const int t = __builtin_ctzll(q);
+      salida.template Ordinaria<Clase | CLASE_QUIETA>(PalabraJugada(base, t, Vacia), pieza, s, t);
+    }
+  }
+  for (uint64_t x = destinos & mb.Enemigas; x; x &= x - 1) {
+    const int t = __builtin_ctzll(x);
+    salida.template Ordinaria<Clase | CLASE_CAPTURA>(PalabraJugada(base, t, c[t]), pieza, s, t);
+  }
+}
+
 // The same moves as GenerarBando, piece kind by piece kind (pawns, knights, bishops,
-// rooks, queens, the king) rather than in the scan's order, for an output to which the
-// order means nothing (perft's leaf level): no dispatch on the piece of each square.
+// rooks, queens, the king) and each piece's destinations from its attack set rather
+// than in the scan's order, for an output to which the order means nothing (perft's
+// leaf level): no dispatch on the piece of each square, and no ray walks.
 template <bool Blanco, bool SoloCapturas, class S>
 static inline __attribute__((always_inline)) void GenerarBandoPorPiezas(S &salida) {
   typedef Atacantes<Blanco> A;
   const uint64_t *mapas = TableroGlobal.Mapas;
+  const TipoGeometriaTablero &g = GeometriaTablero;
   const TipoMapasBando mb = MapasBando<Blanco>();
-  uint64_t peones = mapas[A::Peon], caballos = mapas[A::Caballo], alfiles = mapas[A::Alfil];
-  uint64_t torres = mapas[A::Torre], damas = mapas[A::Dama], reyes = mapas[A::Rey];
-  for (; peones; peones &= peones - 1) GenerarPeon<Blanco, SoloCapturas>(__builtin_ctzll(peones), mb, salida);
-  for (; caballos; caballos &= caballos - 1)
-    GenerarCaballo<Blanco, SoloCapturas>(__builtin_ctzll(caballos), mb, salida);
-  for (; alfiles; alfiles &= alfiles - 1) GenerarAlfil<Blanco, SoloCapturas>(__builtin_ctzll(alfiles), mb, salida);
-  for (; torres; torres &= torres - 1) GenerarTorre<Blanco, SoloCapturas>(__builtin_ctzll(torres), mb, salida);
-  for (; damas; damas &= damas - 1) {
-    GenerarTorre<Blanco, SoloCapturas>(__builtin_ctzll(damas), mb, salida);
-    GenerarAlfil<Blanco, SoloCapturas>(__builtin_ctzll(damas), mb, salida);
+  const uint64_t ocupadas = ~mb.Vacias;
+  for (uint64_t m = mapas[A::Peon]; m; m &= m - 1) GenerarPeon<Blanco, SoloCapturas>(__builtin_ctzll(m), mb, salida);
+  constexpr int conocida = CLASE_CONOCIDA;
+  for (uint64_t m = mapas[A::Caballo]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    GenerarDestinos<SoloCapturas, conocida>(s, A::Caballo, g.Caballo[s], mb, salida);
   }
-  for (; reyes; reyes &= reyes - 1) GenerarRey<Blanco, SoloCapturas>(__builtin_ctzll(reyes), mb, salida);
+  for (uint64_t m = mapas[A::Alfil]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    GenerarDestinos<SoloCapturas, conocida>(s, A::Alfil, AtaquesDeslizantes[IndiceAlfil(s, ocupadas)], mb, salida);
+  }
+  for (uint64_t m = mapas[A::Torre]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    GenerarDestinos<SoloCapturas, conocida | CLASE_TORRE>(s, A::Torre, AtaquesDeslizantes[IndiceTorre(s, ocupadas)],
+                                                          mb, salida);
+  }
+  for (uint64_t m = mapas[A::Dama]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    const uint64_t destinos =
+        AtaquesDeslizantes[IndiceTorre(s, ocupadas)] | AtaquesDeslizantes[IndiceAlfil(s, ocupadas)];
+    GenerarDestinos<SoloCapturas, conocida>(s, A::Dama, destinos, mb, salida);
+  }
+  for (uint64_t m = mapas[A::Rey]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (!SoloCapturas) DarEnroques<Blanco>(s, salida);
+    GenerarDestinos<SoloCapturas, conocida | CLASE_REY>(s, A::Rey, g.Rey[s], mb, salida);
+  }
 }
 
 // GenerarMovimientos(1, lista) for a position with white (Blanco) or black to move.

@@ -90,33 +90,6 @@ inline int ContarCasillas(uint64_t x) {
   return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
 #endif
 }
-// --- Sliding attacks (attacks.cpp). One lookup record per square and kind: the index of
-// an occupancy is Inicio + ((ocupadas & Mascara) * Multiplo >> Desplazamiento).
-struct TipoMagia {
-  uint64_t Mascara;         // squares that can stop a ray: each ray less its last square
-  uint64_t Multiplo;        // maps the occupancies of Mascara to their entries
-  uint32_t Inicio;          // first entry of the square
-  uint32_t Desplazamiento;  // 64 minus the squares of Mascara
-};
-struct TipoMagias {
-  TipoMagia Alfil[64];
-  TipoMagia Torre[64];
-};
-constexpr int ENTRADAS_DESLIZANTES = 5248 + 102400;  // bishop entries, then rook entries
-extern const TipoMagias Magias;                  // built at compile time
-extern uint64_t AtaquesDeslizantes[ENTRADAS_DESLIZANTES];  // squares reached, blockers included
-extern uint8_t  CuentasDeslizantes[ENTRADAS_DESLIZANTES];  // squares in that set
-void IniciarAtaques();                           // fills both tables; runs at load time
-// Entry of the squares a bishop (or rook) on s reaches over ocupadas.
-inline int IndiceAlfil(int s, uint64_t ocupadas) {
-  const TipoMagia &m = Magias.Alfil[s];
-  return static_cast<int>(m.Inicio + (((ocupadas & m.Mascara) * m.Multiplo) >> m.Desplazamiento));
-}
-inline int IndiceTorre(int s, uint64_t ocupadas) {
-  const TipoMagia &m = Magias.Torre[s];
-  return static_cast<int>(m.Inicio + (((ocupadas & m.Mascara) * m.Multiplo) >> m.Desplazamiento));
-}
-
 // Square maps of the last scan (bit s = square s; [1] white, [0] black), read by the terms.
 extern uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
 extern uint64_t MapaReyes[2];                     // kings (tables.cpp)

@@ -2,7 +2,7 @@
 // of every square's relevant squares, with the other squares all empty or all occupied.
 #include <gtest/gtest.h>
 
-#include "eval/eval.h"
+#include "board/board.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Attack sets of bishops and rooks for any occupancy, by multiply-and-shift lookup, with
 // the size of each set. Writes AtaquesDeslizantes and CuentasDeslizantes once, at load time.
-#include "eval/eval.h"
+#include "board/board.h"
 
 // Multipliers that send every occupancy of a square's relevant squares to an index of its
 // own or to one shared only with occupancies of the same attack set (found offline by a
@@ -102,12 +102,12 @@ void IniciarAtaques() {
         const uint64_t a = Recorrer(s, tipo == 0 ? 0 : 4, ocupadas);
         const uint32_t i = m.Inicio + static_cast<uint32_t>(((ocupadas & m.Mascara) * m.Multiplo) >> m.Desplazamiento);
         AtaquesDeslizantes[i] = a;
-        CuentasDeslizantes[i] = static_cast<uint8_t>(ContarCasillas(a));
+        CuentasDeslizantes[i] = static_cast<uint8_t>(__builtin_popcountll(a));
         ocupadas = (ocupadas - m.Mascara) & m.Mascara;
       } while (ocupadas);
     }
   }
 }
 
-// The tables are complete before any evaluation: filled when the program is loaded.
+// The tables are complete before any use: filled when the program is loaded.
 [[maybe_unused]] static const bool AtaquesListos = (IniciarAtaques(), true);
