@@ -101,7 +101,8 @@ static inline void GenerarCaballo(int s, const TipoMapasBando &mb, S &salida) {
 #pragma GCC unroll 8
   for (int i = 0; i < 8; i++) {
     const int t = s + saltos[i];
-    if ((destinos >> (t & 63)) & 1) salida.template Ordinaria<CLASE_CONOCIDA>(PalabraJugada(base, t, c[t]), pieza, s, t);
+    if ((destinos >> (t & 63)) & 1)
+      salida.template Ordinaria<CLASE_CONOCIDA>(PalabraJugada(base, t, c[t]), pieza, s, t);
   }
 }
 
@@ -109,8 +110,8 @@ static inline void GenerarCaballo(int s, const TipoMapasBando &mb, S &salida) {
 // that piece when it is the other side's. Clase: what the moves are besides quiet or
 // capturing; base = pieza << 14 | s.
 template <bool Blanco, bool SoloCapturas, int D, int Clase, class S>
-static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t pieza, int32_t base, const TipoMapasBando &mb,
-                                                              S &salida) {
+static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t pieza, int32_t base,
+                                                              const TipoMapasBando &mb, S &salida) {
   constexpr int pasos[8] = {-9, 9, -7, 7, 1, -1, 8, -8};
   constexpr int paso = pasos[D];
   constexpr bool haciaArriba = (0x5a >> D) & 1;
@@ -216,19 +217,16 @@ static inline __attribute__((always_inline)) void GenerarBando(S &salida) {
 }
 
 // Moves of the piece pieza (of the side to move) on s to the squares of destinos, which
-// holds no square of its own side: the quiet ones, then the captures (only those when
-// SoloCapturas), each in square order. Clase: what the moves are besides quiet or
-// capturing.
-template <bool SoloCapturas, int Clase, class S>
+// holds no square of its own side: the quiet ones, then the captures, each in square
+// order. Clase: what the moves are besides quiet or capturing.
+template <int Clase, class S>
 static inline __attribute__((always_inline)) void GenerarDestinos(int s, int32_t pieza, uint64_t destinos,
                                                                   const TipoMapasBando &mb, S &salida) {
   const int32_t *c = TableroGlobal.Casillas;
   const int32_t base = pieza << 14 | s;
-  if (!SoloCapturas) {
-    for (uint64_t q = destinos & mb.Vacias; q; q &= q - 1) {
-      const int t = __builtin_ctzll(q);
-      salida.template Ordinaria<Clase | CLASE_QUIETA>(PalabraJugada(base, t, Vacia), pieza, s, t);
-    }
+  for (uint64_t q = destinos & mb.Vacias; q; q &= q - 1) {
+    const int t = __builtin_ctzll(q);
+    salida.template Ordinaria<Clase | CLASE_QUIETA>(PalabraJugada(base, t, Vacia), pieza, s, t);
   }
   for (uint64_t x = destinos & mb.Enemigas; x; x &= x - 1) {
     const int t = __builtin_ctzll(x);
@@ -236,42 +234,40 @@ static inline __attribute__((always_inline)) void GenerarDestinos(int s, int32_t
   }
 }
 
-// The same moves as GenerarBando, piece kind by piece kind (pawns, knights, bishops,
-// rooks, queens, the king) and each piece's destinations from its attack set rather
-// than in the scan's order, for an output to which the order means nothing (perft's
-// leaf level): no dispatch on the piece of each square, and no ray walks.
-template <bool Blanco, bool SoloCapturas, class S>
-static inline __attribute__((always_inline)) void GenerarBandoPorPiezas(S &salida) {
+// The same moves as GenerarBando<Blanco, false>, piece kind by piece kind (pawns,
+// knights, bishops, rooks, queens, the king) and each piece's destinations from its
+// attack set rather than in the scan's order, for an output to which the order means
+// nothing (perft's leaf level): no dispatch on the piece of each square, no ray walks.
+template <bool Blanco, class S> static inline __attribute__((always_inline)) void GenerarBandoPorPiezas(S &salida) {
   typedef Atacantes<Blanco> A;
   const uint64_t *mapas = TableroGlobal.Mapas;
   const TipoGeometriaTablero &g = GeometriaTablero;
   const TipoMapasBando mb = MapasBando<Blanco>();
   const uint64_t ocupadas = ~mb.Vacias;
-  for (uint64_t m = mapas[A::Peon]; m; m &= m - 1) GenerarPeon<Blanco, SoloCapturas>(__builtin_ctzll(m), mb, salida);
+  for (uint64_t m = mapas[A::Peon]; m; m &= m - 1) GenerarPeon<Blanco, false>(__builtin_ctzll(m), mb, salida);
   constexpr int conocida = CLASE_CONOCIDA;
   for (uint64_t m = mapas[A::Caballo]; m; m &= m - 1) {
     const int s = __builtin_ctzll(m);
-    GenerarDestinos<SoloCapturas, conocida>(s, A::Caballo, g.Caballo[s], mb, salida);
+    GenerarDestinos<conocida>(s, A::Caballo, g.Caballo[s], mb, salida);
   }
   for (uint64_t m = mapas[A::Alfil]; m; m &= m - 1) {
     const int s = __builtin_ctzll(m);
-    GenerarDestinos<SoloCapturas, conocida>(s, A::Alfil, AtaquesDeslizantes[IndiceAlfil(s, ocupadas)], mb, salida);
+    GenerarDestinos<conocida>(s, A::Alfil, AtaquesDeslizantes[IndiceAlfil(s, ocupadas)], mb, salida);
   }
   for (uint64_t m = mapas[A::Torre]; m; m &= m - 1) {
     const int s = __builtin_ctzll(m);
-    GenerarDestinos<SoloCapturas, conocida | CLASE_TORRE>(s, A::Torre, AtaquesDeslizantes[IndiceTorre(s, ocupadas)],
-                                                          mb, salida);
+    GenerarDestinos<conocida | CLASE_TORRE>(s, A::Torre, AtaquesDeslizantes[IndiceTorre(s, ocupadas)], mb, salida);
   }
   for (uint64_t m = mapas[A::Dama]; m; m &= m - 1) {
     const int s = __builtin_ctzll(m);
     const uint64_t destinos =
         AtaquesDeslizantes[IndiceTorre(s, ocupadas)] | AtaquesDeslizantes[IndiceAlfil(s, ocupadas)];
-    GenerarDestinos<SoloCapturas, conocida>(s, A::Dama, destinos, mb, salida);
+    GenerarDestinos<conocida>(s, A::Dama, destinos, mb, salida);
   }
   for (uint64_t m = mapas[A::Rey]; m; m &= m - 1) {
     const int s = __builtin_ctzll(m);
-    if (!SoloCapturas) DarEnroques<Blanco>(s, salida);
-    GenerarDestinos<SoloCapturas, conocida | CLASE_REY>(s, A::Rey, g.Rey[s], mb, salida);
+    DarEnroques<Blanco>(s, salida);
+    GenerarDestinos<conocida | CLASE_REY>(s, A::Rey, g.Rey[s], mb, salida);
   }
 }
 

@@ -142,7 +142,7 @@ static __attribute__((noinline)) uint64_t Hojas(const TipoNodo nodo, uint64_t cl
   constexpr int bando = Blanco ? 1 : 0;
   SalidaHojas<Desglose, Blanco> salida{nodo, clavadas, enJaque, k, 0};
   PasarTurno<bando>(nodo);
-  GenerarBandoPorPiezas<Blanco, false>(salida);
+  GenerarBandoPorPiezas<Blanco>(salida);
   RestaurarNodo<bando>(nodo);
   k.Nodos += salida.cuenta;
   return salida.cuenta;

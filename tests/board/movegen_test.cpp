@@ -1,7 +1,10 @@
-// Move words, generation order, captures-only mode, castling in both rule sets, and the
-// attack test's edge guards.
+// Move words, generation order, captures-only mode, castling in both rule sets, the
+// generators' outputs, and the attack test's edge guards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "board/movegen.h"
 #include "fixture.h"
 
 static std::vector<std::string> V(std::initializer_list<const char *> l) { return {l.begin(), l.end()}; }
@@ -204,4 +207,99 @@ TEST(Ataques, MatchesBruteForceOverRandomBoards) {
       ASSERT_EQ(JaqueNegras(s), blanco ? 1 : 0) << "square " << s << " round " << ronda;
     }
   }
+}
+
+namespace {
+
+// A generator output that keeps the moves it is handed and checks, against the board,
+// what the generator claims of each ordinary move: its piece, origin and destination
+// beside the word, and its class.
+struct SalidaComprobada {
+  std::vector<int32_t> jugadas;
+  std::vector<std::string> fallos;
+
+  void Fallo(int32_t m, const char *que) { fallos.push_back(Texto(m) + " " + que); }
+  static bool EsEspecialPalabra(int32_t m) { return (m & (FlagEnroque | FlagAlPaso)) || EsCoronacion(m); }
+
+  template <int Clase> void Ordinaria(int32_t m, int32_t pieza, int o, int d) {
+    jugadas.push_back(m);
+    const int32_t *c = TableroGlobal.Casillas;
+    if (pieza != Pieza(m) || o != Origen(m) || d != Destino(m)) Fallo(m, "fields beside the word");
+    if (c[o] != Pieza(m)) Fallo(m, "piece not on its origin");
+    if (EsEspecialPalabra(m)) Fallo(m, "special move handed as ordinary");
+    if ((Clase & CLASE_QUIETA) && c[d] != Vacia) Fallo(m, "quiet onto a piece");
+    if ((Clase & CLASE_CAPTURA) && (c[d] == Vacia || Capturada(m) != c[d])) Fallo(m, "capture of nothing");
+    if (Clase & CLASE_CONOCIDA) {
+      const int tipo = Pieza(m) > Vacia ? Pieza(m) - 7 : Pieza(m);  // the white code of its kind
+      if (((Clase & CLASE_PEON) != 0) != (tipo == PeonBlanco)) Fallo(m, "pawn class");
+      if (((Clase & CLASE_DOBLE) != 0) != ((m & FlagPeonDoble) != 0)) Fallo(m, "double-step class");
+      if (((Clase & CLASE_REY) != 0) != (tipo == ReyBlanco)) Fallo(m, "king class");
+      if (tipo == TorreBlanca && !(Clase & CLASE_TORRE)) Fallo(m, "rook without its class");
+      if ((Clase & CLASE_TORRE) && tipo != TorreBlanca && tipo != DamaBlanca) Fallo(m, "rook class");
+    }
+  }
+  void Especial(int32_t m) {
+    jugadas.push_back(m);
+    if (!EsEspecialPalabra(m)) Fallo(m, "ordinary move handed as special");
+  }
+};
+
+template <bool Blanco> void Generar(SalidaComprobada &porCasillas, SalidaComprobada &porPiezas) {
+  GenerarBando<Blanco, false>(porCasillas);
+  GenerarBandoPorPiezas<Blanco>(porPiezas);
+}
+
+}  // namespace
+
+// Along random games from positions with castling of both kinds, en passant and
+// promotions: the scan handed to an output gives the list's moves in the list's order,
+// the piece-by-piece generation the same moves in some order, and every class either
+// claims holds on the board.
+TEST(Generacion, OutputsAgreeWithTheListAndTheirClassesHold) {
+  struct Inicio { const char *fen; int chess960; };
+  const Inicio inicios[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 0},
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 0},
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 0},
+      {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 0},
+      {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", 1},
+      {"2r1kr2/8/8/8/8/8/8/1R2K1R1 w GBfc - 0 1", 1},
+  };
+  uint64_t semilla = 0x9e3779b97f4a7c15ull;
+  auto azar = [&semilla]() {
+    semilla ^= semilla << 13; semilla ^= semilla >> 7; semilla ^= semilla << 17;
+    return semilla;
+  };
+  int posiciones = 0;
+  for (const Inicio &inicio : inicios) {
+    for (int juego = 0; juego < 20; juego++) {
+      ASSERT_EQ(Cargar(inicio.fen, inicio.chess960), 1) << inicio.fen;
+      for (int jugada = 0; jugada < 60; jugada++) {
+        ListaMovimientos lista;
+        const int n = GenerarMovimientos(1, lista);
+        std::vector<int32_t> esperadas;
+        for (int i = 0; i < n; i++) esperadas.push_back(lista[i].Jugada);
+        SalidaComprobada porCasillas, porPiezas;
+        if (TableroGlobal.Turno == 1) Generar<true>(porCasillas, porPiezas);
+        else Generar<false>(porCasillas, porPiezas);
+        const std::string donde = std::string(inicio.fen) + " after " + std::to_string(jugada) + " moves";
+        ASSERT_EQ(porCasillas.jugadas, esperadas) << donde;
+        ASSERT_TRUE(porCasillas.fallos.empty()) << donde << ": " << porCasillas.fallos.front();
+        ASSERT_TRUE(porPiezas.fallos.empty()) << donde << ": " << porPiezas.fallos.front();
+        std::sort(esperadas.begin(), esperadas.end());
+        std::sort(porPiezas.jugadas.begin(), porPiezas.jugadas.end());
+        ASSERT_EQ(porPiezas.jugadas, esperadas) << donde;
+        posiciones++;
+        std::vector<int32_t> legales;
+        for (int i = 0; i < n; i++) {
+          if (HacerMovimiento(lista[i].Jugada, 1)) legales.push_back(lista[i].Jugada);
+          DeshacerMovimiento();
+        }
+        if (legales.empty()) break;
+        ASSERT_EQ(HacerMovimiento(legales[azar() % legales.size()], 1), 1);
+      }
+    }
+  }
+  EXPECT_GT(posiciones, 3000);
 }
