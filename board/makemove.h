@@ -271,10 +271,9 @@ template <int Clase> static SIEMPRE_EN_LINEA bool Captura(int cap) {
 }
 
 // Making an ordinary move, capture or double step from node n but for PasarTurno.
-// Clase: what the generator knew of the move; its captured field then names the piece
-// on the destination.
-// pieza, o and d are the word's piece, origin and destination fields, handed in by a
-// generator that knows them apart from the word.
+// pieza, o and d are the word's piece, origin and destination fields, which a generator
+// hands in apart from the word; Clase is what it knew of the move (the captured field
+// then names the piece on the destination).
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
 static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n, int pieza, int o, int d) {
   TipoTablero &t = TableroGlobal;

@@ -102,7 +102,8 @@ template <int Bando> static __attribute__((noinline)) int LegalOrdinaria(int32_t
 // Every ordinary move sets the key, clock, en-passant pawn, key count, ply and side from
 // the node's values without reading them, so between two such leaves only the pieces
 // and (after a king or rook move, which changes them) the king squares and rights are
-// taken back; the generator reads nothing else. The rest of the node's state is put
+// taken back; of the rest the generator reads only the en-passant pawn, which it
+// gathers before the first move is handed on. The rest of the node's state is put
 // back before a move of another kind and at the end. The key count, ply and side are
 // the same for every ordinary leaf, so they are set before the generation and again
 // after a move of another kind.
