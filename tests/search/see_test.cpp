@@ -26,6 +26,15 @@ const CasoSee kCasos[] = {
      325 - 325 + 1000},
     // The knight on f6 is pinned to its king by the bishop: the queen recaptures instead.
     {"PinnedRecapturerSkipped", "3k4/8/5n2/q2p4/7B/8/3R4/3R2K1 w - - 0 1", "d2d5", 100 - 500 + 1000},
+    // Two black bishops (then rooks) take on d5 from different rays, and a white queen
+    // stands behind the one met second: the one met first (e4; h5) recaptures and the
+    // queen stays blocked. The other order gives NxN BxN QxB BxQ.
+    {"BishopOfTheFirstRayRecaptures", "7k/1Q6/2b5/3n4/4bN2/8/8/K7 w - - 0 1", "f4d5", 325 - 325},
+    {"RookOfTheFirstRayRecaptures", "3Q4/3r4/k7/3n3r/8/1B6/8/K7 w - - 0 1", "b3d5", 325 - 325},
+    // The pinned knight may not recapture although black is not in check, so the queen
+    // takes and the pawn wins it: RxP QxR PxQ.
+    {"PinnedKnightLeavesTheQueenToRecapture", "8/4k3/5n2/q2p4/4P2B/8/8/3R2K1 w - - 0 1", "d1d5",
+     100 - 500 + 1000},
     {"KingMayNotRecaptureOntoAttackedSquare", "4k3/5p2/8/8/2B5/8/8/4KQ2 w - - 0 1", "f1f7", 100},
     {"KingRecapturesUndefendedSquare", "4k3/5p2/8/8/8/8/8/4KQ2 w - - 0 1", "f1f7", 100 - 1000},
     // cxd8 promotes to a queen, so the rook from h8 then takes 1000, not 100.

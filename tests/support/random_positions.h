@@ -66,7 +66,7 @@ void RecorrerPartidasAzar(std::mt19937 &rng, int partidas, int plies, F visitar)
 
 // A random legal placement as a FEN: two kings apart, the side not to move not in
 // check, pawns on ranks 2 to 7, no castling or en passant. The piece mix varies from
-// bare kings to many rooks and several queens (promoted pieces).
+// bare kings to many rooks, bishops or queens (promoted pieces).
 inline std::string ColocacionAzar(std::mt19937 &rng) {
   for (;;) {
     char tablero[64];
@@ -79,8 +79,8 @@ inline std::string ColocacionAzar(std::mt19937 &rng) {
     tablero[rn] = 'k';
     // Piece mixes: mostly ordinary, some rook-heavy, some queen-heavy, some bare.
     static const char *const mezclas[] = {"PPPPNBRQpppppnbrq", "RRRRrrrrPp", "QQQqqNnPpp", "", "PPPpppNn",
-                                          "PPPPPPPPppppppppRrBb"};
-    const char *mezcla = mezclas[rng() % 6];
+                                          "PPPPPPPPppppppppRrBb", "BBBBbbbbQqPp"};
+    const char *mezcla = mezclas[rng() % 7];
     const int maximo = static_cast<int>(std::string(mezcla).size());
     const int piezas = maximo ? static_cast<int>(rng() % (maximo + 1)) + (maximo > 8 ? 4 : 0) : 0;
     for (int i = 0; i < piezas && maximo; i++) {
