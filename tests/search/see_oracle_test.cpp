@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core_position.h"
+#include "support/plain_attacks.h"
 #include "support/random_positions.h"
 
 namespace {
@@ -45,7 +46,8 @@ class SeeReferencia {
   }
 
  private:
-  int c_[64], color_[64], rb_, rn_;
+  int32_t c_[64], color_[64];
+  int rb_, rn_;
   struct {
     int32_t jugada;
     int rb, rn;
@@ -54,34 +56,7 @@ class SeeReferencia {
 
   static bool Dentro(int s) { return s >= 0 && s < 64; }
 
-  // 1 when a piece of the side (1 white) attacks s, looked for outward from s.
-  bool Atacada(int s, int blancas) const {
-    const int d = blancas ? 0 : 7;
-    const int peon = PeonBlanco + d, caballo = CaballoBlanco + d, alfil = AlfilBlanco + d;
-    const int torre = TorreBlanca + d, dama = DamaBlanca + d, rey = ReyBlanco + d;
-    // A white pawn attacking s stands on s + 7 or s + 9, a black one on s - 7 or s - 9.
-    for (int o : {7, 9}) {
-      const int p = blancas ? s + o : s - o;
-      if (Dentro(p) && color_[p] == color_[s] && c_[p] == peon) return true;
-    }
-    for (int o : {-17, -15, -10, -6, 6, 10, 15, 17})
-      if (Dentro(s + o) && color_[s + o] != color_[s] && c_[s + o] == caballo) return true;
-    for (int o : {-9, -7, 7, 9}) {
-      if (Dentro(s + o) && color_[s + o] == color_[s] && c_[s + o] == rey) return true;
-      for (int p = s + o; Dentro(p) && color_[p] == color_[s]; p += o) {
-        if (c_[p] == alfil || c_[p] == dama) return true;
-        if (c_[p] != Vacia) break;
-      }
-    }
-    for (int o : {-8, -1, 1, 8}) {
-      if (Dentro(s + o) && color_[s + o] != color_[s] && c_[s + o] == rey) return true;
-      for (int q = s, p = s + o; Dentro(p) && color_[p] != color_[q]; q = p, p += o) {
-        if (c_[p] == torre || c_[p] == dama) return true;
-        if (c_[p] != Vacia) break;
-      }
-    }
-    return false;
-  }
+  bool Atacada(int s, int blancas) const { return AtacadaPlana(c_, color_, s, blancas); }
 
   int Hacer(int32_t m) {
     pila_[n_++] = {m, rb_, rn_};
