@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         // (a2 passed q = 1 and isolated), nor the a2 pawn of h2.
         CasoPeon{"AFile", "4k3/8/8/8/7p/8/P7/4K3 w - - 0 1", "a2", 1, {-1 + 4, -5 + 4}},
         CasoPeon{"HFile", "4k3/8/8/8/8/8/P6P/4K3 w - - 0 1", "h2", 1, {-20 + 4, -6 + 4}},
+        // Own, enemy, own on the e-file: the enemy pawn ends the walk, so e2 is not
+        // doubled, only isolated.
+        CasoPeon{"OwnEnemyOwnNotDoubled", "4k3/8/8/8/4P3/4p3/4P3/4K3 w - - 0 1", "e2", 1, {-22, -22}},
         // Black backward pawn: d6 with the e5 neighbour advanced, white e4 ahead on e.
         CasoPeon{"BlackBackwardD6", "4k3/8/3p4/4p3/4P3/8/8/4K3 b - - 0 1", "d6", 0, {-21, -14}}),
     [](const ::testing::TestParamInfo<CasoPeon> &i) { return std::string(i.param.nombre); });
@@ -281,9 +284,30 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAbrigo{"HalfOpenG", "4k3/8/8/6p1/8/8/5P1P/6K1 w - - 0 1", 1, {0, 0}, {-2, -3}},
         // King on the h-file examines f, g, h: the storm pawn on f4 counts (index 3).
         CasoAbrigo{"EdgeFiles", "4k3/8/8/8/5p2/8/5PPP/7K w - - 0 1", 1, {0, 0}, {-1, -2}},
+        // Two storm pawns on g: the nearer (g3, index 2, -3) counts, not g5 (index 4).
+        CasoAbrigo{"NearestOfTwoStormPawns", "4k3/8/8/6p1/8/6p1/5PPP/6K1 w - - 0 1", 1, {0, 0}, {-2, -3}},
         // Black king g8, white pawn g5 (index 3 from black's side), f7 g7 h7 shelter.
         CasoAbrigo{"BlackKing", "6k1/5ppp/8/6P1/8/8/8/4K3 b - - 0 1", 0, {50, 0}, {48, -2}}),
     [](const ::testing::TestParamInfo<CasoAbrigo> &i) { return std::string(i.param.nombre); });
+
+// Two pawns of one side on the king's file: shelter and storm give the one nearer the
+// king's back rank, for either king.
+TEST(SeguridadRey, NearestOfTwoPawnsOnTheFile) {
+  const struct {
+    const char *fen;
+    int color, abrigo, tormenta;
+  } casos[] = {
+      {"4k3/8/6p1/6p1/6P1/8/5PPP/6K1 w - - 0 1", 1, 1, 4},   // own g2, g4; enemy g5, g6
+      {"6k1/5ppp/8/6p1/6P1/6P1/8/4K3 b - - 0 1", 0, 1, 4},   // own g7, g5; enemy g4, g3
+  };
+  for (const auto &c : casos) {
+    Colocar(c.fen);
+    LimpiarPuntuacion(1);
+    EvaluarPuntosPst();
+    EXPECT_EQ(ProteccionPeonesReyShelter(6, c.color), c.abrigo) << c.fen;
+    EXPECT_EQ(ProteccionPeonesReyStorm(6, c.color), c.tormenta) << c.fen;
+  }
+}
 
 // Danger from the attack records: the fields are set by hand on a pawnless board with the
 // given queens, then EvaluarSeguridadRey runs for the black king.
