@@ -446,4 +446,21 @@ TEST(Juego, SearchmovesYMuchasJugadasTranquilas) {
   EXPECT_EQ(motor.Wait(), 0);
 }
 
+// go searchmoves with the one winning move (a quiet mate in one) listed last among quiet
+// moves and many unlisted moves picked before it: late-move pruning counts only the
+// listed moves, so the mate is searched at every depth.
+TEST(Juego, SearchmovesLateMovePruningCountsOnlyListedMoves) {
+  EngineProcess motor;
+  motor.Send("position fen 6k1/5ppp/R7/8/8/8/6PP/1NBQ3K w - - 0 1");
+  for (int profundidad = 1; profundidad <= 8; profundidad++) {
+    motor.Send("go depth " + std::to_string(profundidad) + " searchmoves h2h3 g2g3 a6a8");
+    const auto lineas = motor.ReadUntil("bestmove", 30000);
+    ASSERT_FALSE(lineas.empty());
+    EXPECT_EQ(MejorJugada(lineas), "a6a8") << "depth " << profundidad;
+    EXPECT_EQ(UltimaPuntuacion(lineas), "mate 1") << "depth " << profundidad;
+  }
+  motor.Send("quit");
+  EXPECT_EQ(motor.Wait(), 0);
+}
+
 }  // namespace
