@@ -196,6 +196,9 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
   int32_t mejorJugada = 0;
   int saltarTranquilos = 0;
   int restantes = -1;  // moves other than quiet ones not yet picked, counted once skipping starts
+  int elegidas = 0;    // moves picked that this node may search: at a root limited by
+                       // go searchmoves only the listed ones, so unlisted moves picked
+                       // first cannot push a listed move past the late-move limit
 
   // Step 11. The move loop; pos counts every move picked. Once quiet moves are skipped,
   // the loop ends when only quiet moves are left: each would be picked and skipped.
@@ -212,6 +215,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
     const int orden = lista[pos].Orden;
     if (restantes > 0 && !MovimientoTranquilo(jugada)) restantes--;
     if (ply == 0 && NumeroMovimientosRaiz > 0 && !EnRaiz(jugada)) continue;
+    const int numero = elegidas++;  // equals pos except at a searchmoves root
     const int killer = MovimientoKiller(ply, jugada);
     const int refutacion = jugada == HistoricoMovimientoRefutacion() ? 1 : 0;
     const int tranquila = MovimientoTranquilo(jugada);
@@ -222,7 +226,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
     int histval = 101;
     int probarCambio = 0;
     if (profundidad <= 8 && mejor > -LIMITE_MATE) {
-      if (pos >= lmp[mejorando * 9 + profundidad]) saltarTranquilos = 1;
+      if (numero >= lmp[mejorando * 9 + profundidad]) saltarTranquilos = 1;
       if (tranquila) {
         histval = HistoricoValor(jugada);
         if (limiteFutilidad <= alpha && histval < HistoricoFutilityPoda[mejorando]) {
