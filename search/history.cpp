@@ -36,8 +36,9 @@ static inline void AjustarContador(int32_t jugada, int delta) {
 }
 
 // Records a cut-off by the quiet move jugada at ply: killers (or mate killers when mate
-// is 1), the refutation of the previous move, and the counters of the quiet moves tried
-// at the node. Called by the full-width search on every quiet cut-off.
+// is 1), the refutation of the previous move, and the counters of the cuenta quiet moves
+// tried at the node (jugada among them). Called by the full-width search on every quiet
+// cut-off.
 void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
                          const int32_t *tranquilos, int cuenta) {
   // 1. Killers: a new move enters slot 0 and pushes the old slot 0 down.
@@ -55,18 +56,8 @@ void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
   }
 
   // 3. Counters: the cut-off move gains depth^2, every other quiet move tried loses it.
-  // The node records at most MAX_TRANQUILOS moves; nothing past them is read, and a
-  // cut-off move that found the list full still gets its bonus.
-  if (cuenta > MAX_TRANQUILOS) cuenta = MAX_TRANQUILOS;
+  // The list holds the cut-off move: the search keeps it there when the list was full
+  // (CompletarTranquilos).
   const int bono = profundidad * profundidad;
-  int encontrada = 0;
-  for (int i = 0; i < cuenta; i++) {
-    if (tranquilos[i] == jugada) {
-      encontrada = 1;
-      AjustarContador(tranquilos[i], bono);
-    } else {
-      AjustarContador(tranquilos[i], -bono);
-    }
-  }
-  if (!encontrada && cuenta == MAX_TRANQUILOS) AjustarContador(jugada, bono);
+  for (int i = 0; i < cuenta; i++) AjustarContador(tranquilos[i], tranquilos[i] == jugada ? bono : -bono);
 }

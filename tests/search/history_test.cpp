@@ -116,20 +116,25 @@ TEST_F(Historia, ScaledValueIsTheExactQuotient) {
   }
 }
 
-TEST_F(Historia, UpdateReadsNoFurtherThanTheRecordedQuiets) {
-  // A full node list followed by memory that is not part of it.
+// A node with more quiet moves than its list holds: the search puts the cut-off move in
+// the last slot, and the update reads that list and nothing past it.
+TEST_F(Historia, FullListAsTheSearchLeavesIt) {
   struct {
     int32_t lista[MAX_TRANQUILOS];
     int32_t despues[8];
   } nodo;
-  for (int i = 0; i < MAX_TRANQUILOS; i++) nodo.lista[i] = Tranquila(i % 64, (i / 64) + 40);
+  int cuenta = 0;
+  for (int i = 0; i < MAX_TRANQUILOS; i++) AnotarTranquilo(nodo.lista, &cuenta, Tranquila(i % 64, (i / 64) + 40));
   for (int i = 0; i < 8; i++) nodo.despues[i] = Tranquila(i, 42);
   const int32_t corte = Tranquila(63, 62);  // found the list full, so not recorded
-  HistoricoActualizar(2, 1, corte, 0, nodo.lista, MAX_TRANQUILOS + 8);
+  ASSERT_EQ(AnotarTranquilo(nodo.lista, &cuenta, corte), 0);
+  CompletarTranquilos(nodo.lista, &cuenta, corte);
+  HistoricoActualizar(2, 1, corte, 0, nodo.lista, cuenta);
   EXPECT_EQ(Historico[0][40], -4);
-  EXPECT_EQ(Historico[63][41], -4);  // slot 127, the last recorded
-  EXPECT_EQ(Historico[0][42], 0);    // slot 128 lies past the list
-  EXPECT_EQ(Historico[63][62], 4);   // the cut-off move still earns its bonus
+  EXPECT_EQ(Historico[62][41], -4);  // slot 126, the last one kept
+  EXPECT_EQ(Historico[63][41], 0);   // slot 127 made room for the cut-off move
+  EXPECT_EQ(Historico[0][42], 0);    // past the list
+  EXPECT_EQ(Historico[63][62], 4);   // the cut-off move earns its bonus
 }
 
 TEST_F(Historia, RefutationOfThePreviousMove) {
