@@ -30,6 +30,38 @@ int PodaFutilidadInversa(int profundidad, int estatica, int beta) {
   return profundidad <= 8 && estatica - 85 * profundidad > beta ? 1 : 0;
 }
 
+// Late-move pruning: at a shallow node, the moves picked after the first lmp ones are
+// rarely best, so from the next move on only captures and promotions are tried.
+int PodaMovimientosTardios(int profundidad, int numero, int mejorando) {
+  return numero >= lmp[mejorando * 9 + profundidad] ? 1 : 0;
+}
+
+// History futility: a quiet move with a poor history cannot lift a node whose static
+// evaluation plus a margin of 65 per ply stays at or below alpha, nor the quiet moves
+// after it, which ordering ranks no better.
+int PodaFutilidadHistorico(int limiteFutilidad, int alpha, int histval, int mejorando) {
+  return limiteFutilidad <= alpha && histval < HistoricoFutilityPoda[mejorando] ? 1 : 0;
+}
+
+// Exchange test: a move that ordering has not already found safe is skipped when even its
+// best gain, after the depth's margin, stays below the value of the piece it puts on the
+// square and the exchange there loses. A quiet move gains nothing and loses nothing by See,
+// so it is never skipped; neither is a hash move nor a capture ordering found not losing.
+int PodaCambio(int32_t jugada, int orden, int margen, int bando) {
+  if (orden > ORDEN_MAXIMO_CAMBIO) return 0;
+  int ganancia;
+  int pieza;
+  if (EsCoronacion(jugada)) {
+    ganancia = ValorPieza(Capturada(jugada)) + ValorPieza(Coronacion(jugada)) - ValorPieza(PeonBlanco) - margen;
+    pieza = Coronacion(jugada);
+  } else {
+    ganancia = (jugada & FlagAlPaso) ? ValorPieza(PeonBlanco) : ValorPieza(Capturada(jugada));
+    ganancia -= margen;
+    pieza = Pieza(jugada);
+  }
+  return ganancia < ValorPieza(pieza) && CambioPerdedor(orden, jugada, bando) ? 1 : 0;
+}
+
 // Late-move reduction of a quiet move: the table value, one more when not improving,
 // at a non-PV node and for a king escaping check, one less for a good history (one
 // more for a bad one) and for killers, refutations and the hash move; then kept in
@@ -115,8 +147,8 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
 
   // Step 4. Draws, the ply limit and mate-distance pruning (not at the root).
   if (ply > 0) {
-    if (EsTablaRepeticion(enJaque) == 1) return 1 - static_cast<int>(TipoJuego.Nodos & 2);
-    if (ply > 62) return Evaluar();
+    if (EsTablaRepeticion(enJaque) == 1) return PuntuacionTablas();
+    if (ply > PLY_MAXIMO) return Evaluar();
     int lo = alpha > ply - VALOR_MATE ? alpha : ply - VALOR_MATE;
     int hi = beta < VALOR_MATE - 1 - ply ? beta : VALOR_MATE - 1 - ply;
     if (lo >= hi) return lo;
@@ -200,9 +232,12 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
                        // go searchmoves only the listed ones, so unlisted moves picked
                        // first cannot push a listed move past the late-move limit
 
-  // Step 11. The move loop; pos counts every move picked. Once quiet moves are skipped,
-  // the loop ends when only quiet moves are left: each would be picked and skipped.
+  // Step 11. The move loop; pos counts every move picked.
   for (int pos = 0; pos < n; pos++) {
+    // Once quiet moves are skipped, the loop ends when only quiet moves are left. Ending
+    // it early changes nothing: each of them would be picked and skipped, and a skipped
+    // move is not made, counted or recorded. Killers and refutations, skipped too, are
+    // quiet (they are stored on quiet cut-offs only), so they are among those counted out.
     if (saltarTranquilos == 1) {
       if (restantes < 0) {
         restantes = 0;
@@ -210,73 +245,56 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
       }
       if (restantes == 0) break;
     }
+    // 11.1. Pick the best move left.
     OrdenaMovimiento(pos, n, lista);
     const int32_t jugada = lista[pos].Jugada;
     const int orden = lista[pos].Orden;
     if (restantes > 0 && !MovimientoTranquilo(jugada)) restantes--;
     if (ply == 0 && NumeroMovimientosRaiz > 0 && !EnRaiz(jugada)) continue;
     const int numero = elegidas++;  // equals pos except at a searchmoves root
+
+    // 11.2.-11.3. Its kind; skip quiet moves (and killers, refutations) once flagged.
     const int killer = MovimientoKiller(ply, jugada);
     const int refutacion = jugada == HistoricoMovimientoRefutacion() ? 1 : 0;
     const int tranquila = MovimientoTranquilo(jugada);
     if (saltarTranquilos == 1 && (tranquila || killer || refutacion)) continue;
 
-    // Late-move and history-futility pruning set the flag for the moves after this one;
-    // losing exchanges are skipped at shallow depth.
-    int histval = 101;
-    int probarCambio = 0;
-    if (profundidad <= 8 && mejor > -LIMITE_MATE) {
-      if (numero >= lmp[mejorando * 9 + profundidad]) saltarTranquilos = 1;
-      if (tranquila) {
-        histval = HistoricoValor(jugada);
-        if (limiteFutilidad <= alpha && histval < HistoricoFutilityPoda[mejorando]) {
-          saltarTranquilos = 1;
-        }
-      }
-      probarCambio = 1;
-    } else {
-      if (tranquila) histval = HistoricoValor(jugada);
-      probarCambio = profundidad <= 9 && mejor > -LIMITE_MATE;
+    // 11.4.-11.6. Shallow-node pruning, once a move has been searched without a mated
+    // score: late-move pruning and history futility flag the moves after this one; the
+    // exchange test skips this one.
+    const int histval = tranquila ? HistoricoValor(jugada) : 101;
+    const int buscada = mejor > -LIMITE_MATE;
+    if (profundidad <= 8 && buscada) {
+      if (PodaMovimientosTardios(profundidad, numero, mejorando)) saltarTranquilos = 1;
+      if (tranquila && PodaFutilidadHistorico(limiteFutilidad, alpha, histval, mejorando)) saltarTranquilos = 1;
     }
-    if (probarCambio && orden <= 2999999) {
-      const int margen = tranquila ? margenTranquila : margenCaptura;
-      int ganancia;
-      int pieza;
-      if (EsCoronacion(jugada)) {
-        ganancia = ValorPieza(Capturada(jugada)) + ValorPieza(Coronacion(jugada)) -
-                   ValorPieza(PeonBlanco) - margen;
-        pieza = Coronacion(jugada);
-      } else {
-        ganancia = (jugada & FlagAlPaso) ? ValorPieza(PeonBlanco) : ValorPieza(Capturada(jugada));
-        ganancia -= margen;
-        pieza = Pieza(jugada);
-      }
-      if (ganancia < ValorPieza(pieza) && CambioPerdedor(orden, jugada, TableroGlobal.Turno)) continue;
-    }
+    if (profundidad <= 9 && buscada &&
+        PodaCambio(jugada, orden, tranquila ? margenTranquila : margenCaptura, TableroGlobal.Turno))
+      continue;
 
-    // Make the move; an illegal one is undone and costs nothing more.
+    // 11.7. Make the move; an illegal one is undone and costs nothing more.
     if (HacerMovimientoLegal(jugada, enJaque) == 0) {
       DeshacerMovimiento();
       continue;
     }
     AnticiparTransposicion();
     jugadas++;
-    const int jaque = jugada & (FlagAlPaso | FlagEnroque) ? Jaque(TableroGlobal.Turno) : JugadaDaJaque(jugada);
+    const int jaque = JaqueTrasJugada(jugada);
     int anotada = 0;
     if (tranquila) anotada = AnotarTranquilo(tranquilos, &numeroTranquilos, jugada);
 
-    // Check extension, except at the root; the root reports its moves on long searches.
+    // 11.8. Check extension, except at the root; the root reports its moves on long searches.
     int nuevaProfundidad = profundidad + jaque;
     if (ply == 0) {
       nuevaProfundidad = profundidad;
       if (ObtenerTiempo() - TipoJuego.HoraInicio > 4000) ExtraInfo(jugada, jugadas);
     }
 
-    // Late-move reduction, then the null-window and full-window searches.
+    // 11.9. Late-move reduction, then the null-window and full-window searches.
     int s;
     if (profundidad > 2 && tranquila && jugadas > 1) {
       const int especial = killer || refutacion || jugada == jugadaHash;
-      const int reyEnJaque = enJaque == 1 && ValorPieza(Pieza(jugada)) == 10000;
+      const int reyEnJaque = enJaque == 1 && ValorPieza(Pieza(jugada)) == VALOR_REY;
       const int r = ReduccionLmr(profundidad, jugadas, mejorando, nodoPv, reyEnJaque, histval,
                                  especial);
       s = -AlphaBeta(nuevaProfundidad - r, -alpha - 1, -alpha, jaque, 0);
@@ -288,8 +306,10 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
       s = -AlphaBeta(nuevaProfundidad - 1, -alpha - 1, -alpha, jaque, 0);
       if (alpha < s && s < beta) s = -AlphaBeta(nuevaProfundidad - 1, -beta, -alpha, jaque, 0);
     }
+    // 11.10. Undo it.
     DeshacerMovimiento();
 
+    // 11.11. A new best move, and a new alpha.
     if (s <= mejor) continue;
     mejor = s;
     if (s > alpha) {
@@ -298,6 +318,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
       if (nodoPv) ActualizarVp(jugada);
       if (ply == 0) ActualizarVpRoot();
     }
+    // 11.12. Cut-off: a quiet best move feeds the killers, refutations and history.
     if (s >= beta) {
       if (MovimientoTranquilo(mejorJugada)) {
         if (!anotada) CompletarTranquilos(tranquilos, &numeroTranquilos, jugada);

@@ -15,8 +15,8 @@ int AlphaBetaQs(int alpha, int beta) {
   if (TipoJuego.Detener == 1) return 0;
 
   // 2. Draws (repetition, fifty-move rule, material) and the ply limit.
-  if (EsTablaRepeticion(0) == 1) return 1 - static_cast<int>(TipoJuego.Nodos & 2);
-  if (t.Ply > 62) return Evaluar();
+  if (EsTablaRepeticion(0) == 1) return PuntuacionTablas();
+  if (t.Ply > PLY_MAXIMO) return Evaluar();
 
   // 3. The table: an entry of any depth may end the node; nothing is stored here.
   int puntosTT = -VALOR_MATE, estatica = SIN_VALOR, jugadaHash = 0, flag = 0;
@@ -48,7 +48,7 @@ int AlphaBetaQs(int alpha, int beta) {
     }
     AnticiparTransposicion();
     // A capture that gives check is never searched here, so no node below is in check.
-    if ((m & (FlagAlPaso | FlagEnroque) ? Jaque(t.Turno) : JugadaDaJaque(m)) == 1) {
+    if (JaqueTrasJugada(m) == 1) {
       DeshacerMovimiento();
       continue;
     }

@@ -11,7 +11,12 @@
 constexpr int VALOR_MATE  = 32000;   // mate at the root; also the widest window bound
 constexpr int LIMITE_MATE = 31936;   // beyond it (and short of +-VALOR_MATE) a mate score
 constexpr int SIN_VALOR   = 32001;   // no value known (static evaluation not available)
+constexpr int PLY_MAXIMO  = 62;      // a node deeper than this returns its static evaluation
+                                     // (Ply stops at 63, the PV and vp_Ev rows end there)
 int EsPuntuacionMate(int puntos);    // 1 for a mate score (+-32000 excluded)
+// Returns the score of a draw found at the current node: +1 or -1 by bit 1 of Nodos, so
+// that drawn lines are not all scored alike; never 0. Both searches use it.
+inline int PuntuacionTablas() { return 1 - static_cast<int>(TipoJuego.Nodos & 2); }
 int EsTablaRepeticion(int saltarMaterial);  // 1 for fifty-move rule, repetition or material draw
 
 // --- Transposition table (tt.cpp). 3-entry buckets of 16-byte entries, addressed by
@@ -141,6 +146,11 @@ int  SeeHacerMovimiento(int32_t jugada);     // light make; 1 when legal (made e
 void SeeDeshacerMovimiento();                // undoes the last light make
 int  ObtenerAtaquesMenores(int casilla, int bando);  // least valuable legal capture, made
 int  JugadaDaJaque(int32_t jugada);          // after a move but castling or en passant: gives check
+// Returns 1 when the move just made gives check; both searches ask it right after making
+// a legal move. Castling and en passant move a second piece, so the full test runs for them.
+inline int JaqueTrasJugada(int32_t jugada) {
+  return jugada & (FlagAlPaso | FlagEnroque) ? Jaque(TableroGlobal.Turno) : JugadaDaJaque(jugada);
+}
 // Attacker finders for one kind and colour (B white, N black): legal capture on the
 // square, left made, or 0.
 int32_t SeePeonesB(int t);   int32_t SeePeonesN(int t);
@@ -158,6 +168,9 @@ constexpr int ORDEN_KILLER_MATE  = 2000000;  // + history value
 constexpr int ORDEN_KILLER       = 1000000;  // + history value
 constexpr int ORDEN_REFUTACION   = 500000;
 constexpr int ORDEN_FIN          = -4000000; // end marker after the last move
+// Highest ordering score of a move the search's exchange test still looks at: everything
+// below the captures and promotions that ordering found not losing (and the hash move).
+constexpr int ORDEN_MAXIMO_CAMBIO = ORDEN_CAPTURA - 1;
 void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista);  // n + 1 slots
 void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista);  // best remaining move to pos
 // Whether See(jugada, bando) < 0 for the move OrdenaMovimiento just brought to the front
@@ -194,6 +207,10 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull);
 int FigurasAdversarioNull(int bando);        // 1 when bando has a knight, bishop, rook or queen
 int ReduccionNull(int profundidad, int estatica, int beta);  // null-move R
 int PodaFutilidadInversa(int profundidad, int estatica, int beta);  // 1 when it cuts
+int PodaMovimientosTardios(int profundidad, int numero, int mejorando);  // 1: skip later quiets
+int PodaFutilidadHistorico(int limiteFutilidad, int alpha, int histval, int mejorando);  // same
+int PodaCambio(int32_t jugada, int orden, int margen, int bando);  // 1: skip this move
+constexpr int VALOR_REY = 10000;             // ValorPieza of either king
 int ReduccionLmr(int profundidad, int jugadas, int mejorando, int nodoPv, int reyEnJaque,
                  int histval, int especial);  // late-move reduction R, 1..depth-1
 int CotaFinales(int valor, int ply, int alpha, int beta, int *tb);  // tablebase bound or 0

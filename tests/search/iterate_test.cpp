@@ -145,6 +145,65 @@ TEST(Poda, FutilidadInversa) {
   }
 }
 
+struct CasoTardio { int profundidad, numero, mejorando, poda; };
+
+TEST(Poda, MovimientosTardios) {
+  Iniciar_AlphaBeta();
+  const CasoTardio casos[] = {
+    {1, 1, 0, 0}, {1, 2, 0, 1},    // lmp[1] = 2: the third move picked sets the flag
+    {8, 29, 0, 0}, {8, 30, 0, 1},  // lmp[8] = 30
+    {1, 3, 1, 0}, {1, 4, 1, 1},    // improving: lmp[10] = 4
+    {8, 59, 1, 0}, {8, 60, 1, 1},  // lmp[17] = 60
+  };
+  for (const CasoTardio &c : casos) {
+    EXPECT_EQ(PodaMovimientosTardios(c.profundidad, c.numero, c.mejorando), c.poda)
+        << c.profundidad << " " << c.numero << " " << c.mejorando;
+  }
+}
+
+struct CasoHistorico { int limite, alpha, histval, mejorando, poda; };
+
+TEST(Poda, FutilidadHistorico) {
+  const CasoHistorico casos[] = {
+    {130, 130, 80, 0, 1},   // eval + 65 * depth at alpha, history below 81
+    {131, 130, 80, 0, 0},   // the limit above alpha
+    {100, 130, 81, 0, 0},   // history at the threshold
+    {100, 130, -101, 0, 1},
+    {100, 130, 9, 1, 1},    // improving: threshold 10
+    {100, 130, 10, 1, 0},
+  };
+  for (const CasoHistorico &c : casos) {
+    EXPECT_EQ(PodaFutilidadHistorico(c.limite, c.alpha, c.histval, c.mejorando), c.poda)
+        << c.limite << " " << c.alpha << " " << c.histval << " " << c.mejorando;
+  }
+}
+
+// Move words by their fields: origin, destination, piece, captured, promotion, flags.
+int32_t Palabra(int o, int d, int p, int c = Ninguna, int r = Ninguna, int32_t flags = 0) {
+  return flags | (r << 22) | (c << 18) | (p << 14) | (d << 7) | o;
+}
+
+struct CasoCambio { const char *nombre; int32_t jugada; int orden, margen, poda; };
+
+// Ordering scores of the two capture bands decide See's verdict without the board; a
+// quiet move is tested by See, which gives 0 for it.
+TEST(Poda, Cambio) {
+  const int perdedora = -(ORDEN_CAPTURA + 100), segura = ORDEN_CAPTURA + 300;
+  const CasoCambio casos[] = {
+    {"losing RxP at depth 2", Palabra(0, 8, TorreBlanca, PeonNegro), perdedora, -19 * 4, 1},
+    {"losing QxR whose gain beats the margin at depth 9", Palabra(0, 8, DamaBlanca, TorreNegra), perdedora,
+     -19 * 81, 0},
+    {"capture ordering found not losing", Palabra(0, 8, TorreBlanca, PeonNegro), segura, -19, 0},
+    {"hash move", Palabra(0, 8, TorreBlanca, PeonNegro), ORDEN_HASH, -19, 0},
+    {"quiet knight move", Palabra(0, 17, CaballoBlanco), 50, -64 * 3, 0},
+    {"losing quiet promotion to a queen", Palabra(8, 0, PeonBlanco, Ninguna, DamaBlanca), perdedora, -19, 1},
+    {"losing promotion taking a rook", Palabra(9, 0, PeonBlanco, TorreNegra, DamaBlanca), perdedora, -19, 0},
+    {"en passant counts a pawn taken", Palabra(24, 17, PeonBlanco, Ninguna, Ninguna, FlagAlPaso), perdedora, -19,
+     0},
+  };
+  for (const CasoCambio &c : casos) EXPECT_EQ(PodaCambio(c.jugada, c.orden, c.margen, 1), c.poda) << c.nombre;
+}
+
 struct CasoLmr { int profundidad, jugadas, mejorando, pv, rey, histval, especial, r; };
 
 TEST(Poda, ReduccionTardia) {
