@@ -22,10 +22,10 @@ int EsTablaRepeticion(int saltarMaterial) {
   const int n = t.NumeroClaves;
   const int limite = n - t.Regla50;
   const int raiz = n - t.Ply;
-  int i = n - 2;
-  while (i >= MAX_CLAVES) i -= 2;  // keys past the array were never stored
+  // NumeroClaves never passes MAX_CLAVES (the make keeps the newest half when the array
+  // is full), so n - 2 is a stored key.
   int visto = 0;
-  for (; i >= 0 && i >= limite; i -= 2) {
+  for (int i = n - 2; i >= 0 && i >= limite; i -= 2) {
     if (t.HistorialClaves[i] != t.Clave) continue;
     if (i > raiz) return 1;   // repeated inside the search tree: draw at once
     if (visto) return 1;      // third occurrence counting the current one

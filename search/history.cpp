@@ -51,7 +51,7 @@ void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
   // 2. Refutation of the move that led here (none after a null move).
   if (ply > 0) {
     const int32_t previa = TableroGlobal.Deshacer[ply - 1].Jugada;
-    const int t = previa != 0 ? TipoPiezaPrevia(previa) : 0;
+    const int t = previa != 0 ? TipoPieza(Pieza(previa)) : 0;
     if (t != 0) HistoricoRefutacion[t][Origen(previa)][Destino(previa)] = jugada;
   }
 

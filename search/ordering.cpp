@@ -2,9 +2,6 @@
 // exchange test run lazily on captures as they come up. Writes only the move list.
 #include "search/search.h"
 
-// Piece type 1..6 of a piece code, both colours folded.
-static inline int TipoPieza(int codigo) { return codigo > 7 ? codigo - 7 : codigo; }
-
 // Writes the ordering score of the n moves of lista and the end marker into slot n;
 // called once per node after generation. jugadaHash 0 matches no move.
 void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {

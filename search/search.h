@@ -65,11 +65,10 @@ extern int Historico_Killer_Mate[64][2];     // per ply, cut-offs with a mate sc
 extern int HistoricoRefutacion[7][64][64];   // [piece type][from][to] of the previous move
 void HistoricoIniciar();                     // all tables and extremes to 0
 // The tests below run for every move of every node, so they are inline here.
-// Piece type 1..6 of a move word's Pieza field (both colours folded), 0 when it is not a piece.
-inline int TipoPiezaPrevia(int32_t jugada) {
-  const int p = Pieza(jugada);
-  if (p >= 1 && p <= 6) return p;
-  if (p >= 8 && p <= 13) return p - 7;
+// Piece type 1..6 of a piece code (both colours folded), 0 when it is not a piece.
+inline int TipoPieza(int codigo) {
+  if (codigo >= 1 && codigo <= 6) return codigo;
+  if (codigo >= 8 && codigo <= 13) return codigo - 7;
   return 0;
 }
 // Returns the refutation stored for the move that led to the current position; 0 at the
@@ -79,7 +78,7 @@ inline int HistoricoMovimientoRefutacion() {
   if (ply <= 1) return 0;
   const int32_t previa = TableroGlobal.Deshacer[ply - 1].Jugada;
   if (previa == 0) return 0;
-  const int t = TipoPiezaPrevia(previa);
+  const int t = TipoPieza(Pieza(previa));
   if (t == 0) return 0;
   return HistoricoRefutacion[t][Origen(previa)][Destino(previa)];
 }
@@ -122,7 +121,7 @@ inline uint32_t DividirExacto(uint32_t n, int32_t d, TipoDivisor &c) {
 // a positive counter, -1..-101 for a negative one, 0 for none. The products are formed in
 // 64 bits: a counter times 100 leaves 32 bits long before the counter itself does.
 inline int HistoricoValor(int32_t jugada) {
-  // Counters up to 2^31 / 100 take the cheaper 32-bit division.
+  // Counters up to 2^31 / 100 take the cached reciprocal, a multiply instead of a division.
   constexpr int kCorto = INT32_MAX / 100;
   const int h = Historico[Origen(jugada)][Destino(jugada)];
   if (h > 0) {

@@ -202,18 +202,6 @@ static int DescubreRey(int32_t jugada) {
   return dir >= 0 && RayoAtaca(rey, dir, blancas ? 0 : 1);
 }
 
-// Sliders: the ray ends, for the rays listed in orden, that hold pieza; the first legal
-// capture stays made. A ray stops at its first occupied square.
-static inline int32_t BuscarRayos(int t, int pieza, const int *orden, int cuantos) {
-  for (int i = 0; i < cuantos; i++) {
-    const int c = PrimeraOcupada(t, orden[i]);
-    if (c < 0 || TableroGlobal.Casillas[c] != pieza) continue;
-    const int32_t jugada = IntentarCaptura(c, t, pieza);
-    if (jugada) return jugada;
-  }
-  return 0;
-}
-
 // Ray indices (into See_Mov_Da) in the order of the bishop (See_Mov_Al: 9, -9, -7, 7),
 // rook (See_Mov_To: 1, -1, -8, 8) and queen (See_Mov_Da) searches.
 static const int OrdenAlfil[4] = {1, 0, 2, 3};
@@ -257,12 +245,12 @@ int32_t SeePeonesB(int t)  { return ObjetivoValido(t, PeonBlanco) ? Peones(t, 1,
 int32_t SeePeonesN(int t)  { return ObjetivoValido(t, PeonNegro) ? Peones(t, 0, PeonNegro) : 0; }
 int32_t SeeCaballoB(int t) { return ObjetivoValido(t, CaballoBlanco) ? Caballos(t, CaballoBlanco) : 0; }
 int32_t SeeCaballoN(int t) { return ObjetivoValido(t, CaballoNegro) ? Caballos(t, CaballoNegro) : 0; }
-int32_t SeeAlfilB(int t)   { return ObjetivoValido(t, AlfilBlanco) ? BuscarRayos(t, AlfilBlanco, OrdenAlfil, 4) : 0; }
-int32_t SeeAlfilN(int t)   { return ObjetivoValido(t, AlfilNegro) ? BuscarRayos(t, AlfilNegro, OrdenAlfil, 4) : 0; }
-int32_t SeeTorreB(int t)   { return ObjetivoValido(t, TorreBlanca) ? BuscarRayos(t, TorreBlanca, OrdenTorre, 4) : 0; }
-int32_t SeeTorreN(int t)   { return ObjetivoValido(t, TorreNegra) ? BuscarRayos(t, TorreNegra, OrdenTorre, 4) : 0; }
-int32_t SeeDamaB(int t)    { return ObjetivoValido(t, DamaBlanca) ? BuscarRayos(t, DamaBlanca, OrdenDama, 8) : 0; }
-int32_t SeeDamaN(int t)    { return ObjetivoValido(t, DamaNegra) ? BuscarRayos(t, DamaNegra, OrdenDama, 8) : 0; }
+int32_t SeeAlfilB(int t)   { return ObjetivoValido(t, AlfilBlanco) ? ProbarRayos(t, AlfilBlanco, OrdenAlfil, 4) : 0; }
+int32_t SeeAlfilN(int t)   { return ObjetivoValido(t, AlfilNegro) ? ProbarRayos(t, AlfilNegro, OrdenAlfil, 4) : 0; }
+int32_t SeeTorreB(int t)   { return ObjetivoValido(t, TorreBlanca) ? ProbarRayos(t, TorreBlanca, OrdenTorre, 4) : 0; }
+int32_t SeeTorreN(int t)   { return ObjetivoValido(t, TorreNegra) ? ProbarRayos(t, TorreNegra, OrdenTorre, 4) : 0; }
+int32_t SeeDamaB(int t)    { return ObjetivoValido(t, DamaBlanca) ? ProbarRayos(t, DamaBlanca, OrdenDama, 8) : 0; }
+int32_t SeeDamaN(int t)    { return ObjetivoValido(t, DamaNegra) ? ProbarRayos(t, DamaNegra, OrdenDama, 8) : 0; }
 int32_t SeeReyB(int t)     { return ObjetivoValido(t, ReyBlanco) ? Reyes(t, ReyBlanco) : 0; }
 int32_t SeeReyN(int t)     { return ObjetivoValido(t, ReyNegro) ? Reyes(t, ReyNegro) : 0; }
 

@@ -196,7 +196,8 @@ void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int3
   EscribirEntrada(cubeta + candidata, profundidad, puntos, estatica, cota, jugada);
 }
 
-// Returns the hashfull figure of the info line: used entries per thousand (not capped).
+// Returns the hashfull figure of the info line: used entries per thousand (not capped),
+// the quotient taken in single precision as the info line has always shown it.
 int ObtenerHashCompleto() {
   if (TT_Opciones.Ocupadas == 0) return 0;
   const float q = static_cast<float>(TT_Opciones.Ocupadas) /
