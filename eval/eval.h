@@ -19,6 +19,11 @@ inline void SUMA(Puntuacion *a, const Puntuacion *b) {
   a->Medio += b->Medio;
   a->Final += b->Final;
 }
+// Adds the change of *puntos since *antes to *grupo: the breakdown's bookkeeping.
+inline void Anotar(Puntuacion *grupo, const Puntuacion *puntos, const Puntuacion *antes) {
+  grupo->Medio += puntos->Medio - antes->Medio;
+  grupo->Final += puntos->Final - antes->Final;
+}
 // Returns the pair tapered by the current Fase, truncated toward zero.
 int  Interpolar(Puntuacion p);
 // Corrects the end-game member of a white-minus-black pair by the position's complexity.
@@ -72,8 +77,7 @@ extern const Puntuacion SEGURIDAD_REY_DAMA_JAQUE;
 extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has no queen
 
 // --- Terms. Colour arguments: 1 white, 0 black. Each adds to its owner's Puntos.
-void EvaluarPuntosPst();                          // board scan (tables.cpp)
-void EvaluarPeones(int casilla, int color);       // pawns.cpp; one pawn, from the board
+void EvaluarPuntosPst();                          // board scan (scan.cpp)
 // Every pawn from MapaPeones: terms, counts and file counts into the side records, the
 // material pairs into material[1], [0]; sets ProteccionRey (pawns.cpp, cached per maps).
 void EvaluarPeonesMapas(Puntuacion material[2]);
@@ -90,24 +94,23 @@ inline int ContarCasillas(uint64_t x) {
   return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
 #endif
 }
+// The a-file as a square map (bit s = square s); shifted left by f, file f.
+constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
 // Square maps of the last scan (bit s = square s; [1] white, [0] black), read by the terms.
 extern uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
-extern uint64_t MapaReyes[2];                     // kings (tables.cpp)
-extern uint64_t MapaOcupadas;                     // every occupied square (tables.cpp)
-void EvaluarCaballo(int casilla, int color);      // mobility.cpp
-void EvaluarAlFil(int casilla, int color);
-void EvaluarDama(int casilla, int color);
-void EvaluarPiezasMapa(int color);                // every knight, bishop and queen, from the maps
+extern uint64_t MapaReyes[2];                     // kings (scan.cpp)
+extern uint64_t MapaOcupadas;                     // every occupied square (scan.cpp)
+void EvaluarPiezasMapa(int color);                // mobility.cpp; every knight, bishop and queen
 void EvaluarTorre(int color);                     // every rook of the colour, after the scan
 int  ProteccionPeonesReyShelter(int columna, int color);  // kingsafety.cpp
 int  ProteccionPeonesReyStorm(int columna, int color);
-int  ProteccionPeonesRey(int primera, int color);  // files primera..primera + 2
+int  ProteccionPeonesRey(int primera, int color, const uint64_t peones[2]);  // files primera..+2
 // Shelter and storm sum of each king ([1] white, [0] black) on its three files, set by
 // EvaluarPeonesMapas (pawns.cpp) and read by EvaluarSeguridadRey.
 extern int ProteccionRey[2];
 void EvaluarSeguridadRey(int color);
 
-// --- Breakdown for the "eval" command (evaluate.cpp, tables.cpp)
+// --- Breakdown for the "eval" command (evaluate.cpp, scan.cpp)
 // One side's share of its Puntos, by term group; the groups add up to Puntos exactly.
 struct TipoDesglose {
   Puntuacion Material;   // material and piece-square values

@@ -59,12 +59,6 @@ void EvaluarComplejidad(Puntuacion *p) {
   p->Final = e + signo * (c > -magnitud ? c : -magnitud);
 }
 
-// Records the change of *puntos since *antes in *grupo.
-static inline void Anotar(Puntuacion *grupo, const Puntuacion *puntos, const Puntuacion *antes) {
-  grupo->Medio += puntos->Medio - antes->Medio;
-  grupo->Final += puntos->Final - antes->Final;
-}
-
 // The steps of the evaluation; with Desglose the groups and the driver values are
 // recorded and the terms run even when the material rule declares a draw.
 template <bool Desglose>

@@ -6,14 +6,14 @@
 // on the file, among indices 1 to 6; 7 when there is none there. White's back rank holds
 // the highest squares, black's the lowest.
 static inline int PeonMasCercano(int columna, int color, uint64_t mapa) {
-  constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
   constexpr uint64_t kFilasInteriores = 0x00ffffffffffff00ULL;  // indices 1 to 6
   const uint64_t peones = mapa & (kColumnaA << columna) & kFilasInteriores;
   if (!peones) return 7;
   return color ? 7 - ((63 - __builtin_clzll(peones)) >> 3) : __builtin_ctzll(peones) >> 3;
 }
 
-// Returns the relative rank index of color's rearmost own pawn on the file, 7 if none.
+// Returns the relative rank index of color's rearmost own pawn on the file in the last
+// scan's maps, 7 if none.
 int ProteccionPeonesReyShelter(int columna, int color) {
   return PeonMasCercano(columna, color, MapaPeones[color]);
 }
@@ -24,13 +24,14 @@ int ProteccionPeonesReyStorm(int columna, int color) {
   return PeonMasCercano(columna, color, MapaPeones[color ^ 1]);
 }
 
-// Returns the shelter and storm sum of color's king on files primera..primera + 2 from the
-// pawn maps: a half-open file (no own pawn, an enemy one) and each enemy pawn by its distance.
-int ProteccionPeonesRey(int primera, int color) {
+// Returns the shelter and storm sum of color's king on files primera..primera + 2 given
+// the pawn maps (peones[1] white, [0] black): a half-open file (no own pawn, an enemy
+// one) and each enemy pawn by its distance.
+int ProteccionPeonesRey(int primera, int color, const uint64_t peones[2]) {
   int acc = 0;
   for (int columna = primera; columna < primera + 3; columna++) {
-    const int s = ProteccionPeonesReyShelter(columna, color);
-    const int t = ProteccionPeonesReyStorm(columna, color);
+    const int s = PeonMasCercano(columna, color, peones[color]);
+    const int t = PeonMasCercano(columna, color, peones[color ^ 1]);
     if (s == 7 && t != 7) acc += COLUMNA_SEMI_ABIERTA_SHELTER[columna];
     acc += COLUMNA_STORM[t];
   }

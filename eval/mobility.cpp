@@ -44,9 +44,7 @@ static inline int Registrar(uint64_t alcance, int cuenta) {
       e->AtacantesRey++;
       SUMA(&e->PesoAtaqueRey, &SEGURIDAD_REY_ATAQUE_PIEZAS[Tipo]);
     }
-    int ataques = 0;
-    for (; zona; zona &= zona - 1) ataques++;  // at most nine squares
-    e->AtaquesRey += ataques;
+    e->AtaquesRey += ContarCasillas(zona);
   }
   const int reyPropio = Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
   return cuenta - static_cast<int>((alcance >> reyPropio) & 1);
@@ -68,24 +66,6 @@ template <int Color> static inline const Puntuacion *Dama(int casilla) {
   const int cuenta = Registrar<TIPO_DAMA, Color>(AtaquesDeslizantes[i] | AtaquesDeslizantes[j],
                                                  CuentasDeslizantes[i] + CuentasDeslizantes[j]);
   return &DAMA_MOVILIDAD[cuenta];
-}
-
-// Scores the knight on casilla.
-void EvaluarCaballo(int casilla, int color) {
-  if (color) SUMA(&Blancas.Puntos, Caballo<1>(casilla));
-  else       SUMA(&Negras.Puntos, Caballo<0>(casilla));
-}
-
-// Scores the bishop on casilla.
-void EvaluarAlFil(int casilla, int color) {
-  if (color) SUMA(&Blancas.Puntos, Alfil<1>(casilla));
-  else       SUMA(&Negras.Puntos, Alfil<0>(casilla));
-}
-
-// Scores the queen on casilla.
-void EvaluarDama(int casilla, int color) {
-  if (color) SUMA(&Blancas.Puntos, Dama<1>(casilla));
-  else       SUMA(&Negras.Puntos, Dama<0>(casilla));
 }
 
 // Every knight, bishop and queen of colour Color, from the board's maps.

@@ -7,7 +7,6 @@
 
 uint64_t MapaPeones[2];
 
-static constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
 static constexpr uint64_t kColumnaH = kColumnaA << 7;
 static constexpr uint64_t kFlancoRey = 0xf0f0f0f0f0f0f0f0ULL;  // files e..h
 
@@ -32,7 +31,7 @@ static inline uint64_t Columnas(uint64_t x) {
 // Adds the terms of the pawns in cuales (own pawns of colour Color) given the maps of
 // both sides. Each rule is a set over all those pawns:
 // 1. doubled: the first pawn met ahead on the file is an own pawn (own pawns spread
-//    backward over empty squares, and the first pawn reached is doubled);
+//    backward over the squares without a pawn, and the first pawn reached is doubled);
 // 2. flank; 3. passed: no pawn ahead on the file, no enemy pawn ahead on the neighbouring
 //    files; 4. isolated: no own pawn on either neighbouring file;
 // 5.-6. backward: not isolated, not defended by an own pawn diagonally behind, with an
@@ -43,7 +42,7 @@ static void TerminosPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales,
                            int flancos[2]) {
   const uint64_t todos = propios | enemigos;
 
-  uint64_t alcanzadas = propios;  // own pawns and the empty squares behind them
+  uint64_t alcanzadas = propios;  // own pawns and the squares without a pawn behind them
   for (uint64_t paso = Atras<Color>(alcanzadas) & ~todos; paso & ~alcanzadas; paso = Atras<Color>(paso) & ~todos)
     alcanzadas |= paso;
   const uint64_t doblados = Atras<Color>(alcanzadas) & propios & cuales;
@@ -66,29 +65,6 @@ static void TerminosPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales,
     const int s = __builtin_ctzll(p);
     SUMA(puntos, &PEON_PASADO[Color ? 7 - (s >> 3) : s >> 3]);
   }
-}
-
-// Adds the terms of the pawns in cuales to the side record of colour Color.
-template <int Color>
-static void SumarPeones(uint64_t propios, uint64_t enemigos, uint64_t cuales) {
-  TipoBando *propio = Color ? &Blancas : &Negras;
-  int flancos[2];
-  TerminosPeones<Color>(propios, enemigos, cuales, &propio->Puntos, flancos);
-  propio->PeonesFlancoDama += flancos[0];
-  propio->PeonesFlancoRey += flancos[1];
-}
-
-// Scores the pawn of colour color on casilla into its owner's Puntos from the board as it
-// stands (it need not follow a scan). Pawns may stand on the first or last rank.
-void EvaluarPeones(int casilla, int color) {
-  uint64_t blancos = 0, negros = 0;
-  for (int t = 0; t < 64; t++) {
-    if (TableroGlobal.Casillas[t] == PeonBlanco) blancos |= uint64_t{1} << t;
-    if (TableroGlobal.Casillas[t] == PeonNegro) negros |= uint64_t{1} << t;
-  }
-  const uint64_t bit = uint64_t{1} << casilla;
-  if (color) SumarPeones<1>(blancos | bit, negros, bit);
-  else       SumarPeones<0>(negros | bit, blancos, bit);
 }
 
 // One cache entry: both pawn maps and what the terms of all their pawns give each colour.
@@ -166,7 +142,7 @@ void EvaluarPeonesMapas(Puntuacion material[2]) {
     const int rey = (color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
     const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
     if (e->Primera[color] != primera) {
-      e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color));
+      e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color, e->Peones));
       e->Primera[color] = static_cast<int8_t>(primera);
     }
     ProteccionRey[color] = e->Proteccion[color];

@@ -1,6 +1,6 @@
 // The pawn terms of whole pawn maps and the king's pawn protection, cached, against the
-// same terms pawn by pawn from the board and the protection computed afresh: many more
-// pawn structures than the cache holds, visited twice in two orders.
+// plainly written terms pawn by pawn from the board and the protection computed afresh:
+// many more pawn structures than the cache holds, visited twice in two orders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eval/eval.h"
+#include "eval/reference_eval.h"
 
 namespace {
 
@@ -51,15 +52,23 @@ Resultado Leer() {
   return r;
 }
 
-// Pawn by pawn, each from the board's squares.
+// Pawn by pawn, each from the board's squares by the plain terms.
 Resultado PorPeon(const Estructura &e) {
   for (int s = 0; s < 64; s++) {
     const uint64_t bit = uint64_t{1} << s;
     TableroGlobal.Casillas[s] = (e.peones[1] & bit) ? PeonBlanco : (e.peones[0] & bit) ? PeonNegro : Vacia;
   }
   Limpiar();
-  for (int color = 1; color >= 0; color--)
-    for (uint64_t p = e.peones[color]; p; p &= p - 1) EvaluarPeones(__builtin_ctzll(p), color);
+  plana::EvaluacionPlana plana;
+  for (int color = 1; color >= 0; color--) {
+    TipoBando &b = color ? Blancas : Negras;
+    for (uint64_t p = e.peones[color]; p; p &= p - 1) {
+      const plana::Lado l = plana.TerminoPeon(__builtin_ctzll(p), color);
+      SUMA(&b.Puntos, &l.puntos);
+      b.PeonesFlancoDama += l.flancoDama;
+      b.PeonesFlancoRey += l.flancoRey;
+    }
+  }
   Resultado r = Leer();
   for (int c = 0; c < 2; c++) {
     r.material[c] = PuntosCero;
@@ -75,7 +84,8 @@ Resultado PorPeon(const Estructura &e) {
   MapaPeones[1] = e.peones[1];
   MapaPeones[0] = e.peones[0];
   for (int color = 0; color < 2; color++)
-    for (int primera = 0; primera < 6; primera++) r.proteccion[color][primera] = ProteccionPeonesRey(primera, color);
+    for (int primera = 0; primera < 6; primera++)
+      r.proteccion[color][primera] = ProteccionPeonesRey(primera, color, e.peones);
   return r;
 }
 

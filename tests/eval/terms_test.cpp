@@ -1,5 +1,6 @@
 // The evaluation terms one by one on small positions: table entries, pawn structure,
 // mobility and rook placement, king-zone records, king shelter, storm and danger.
+#include "reference_eval.h"
 #include "setup.h"
 
 namespace {
@@ -69,12 +70,12 @@ std::ostream &operator<<(std::ostream &os, const CasoPeon &c) { return os << c.n
 
 class Peones : public ::testing::TestWithParam<CasoPeon> {};
 
+// The plain pawn term, which the evaluation's own pawn code must match on every board
+// (oracle_test.cpp).
 TEST_P(Peones, TermOfOnePawn) {
   const CasoPeon &c = GetParam();
   Colocar(c.fen);
-  LimpiarPuntuacion(1);
-  EvaluarPeones(Casilla(c.casilla), c.color);
-  EXPECT_EQ(Bando(c.color).Puntos, c.esperado);
+  EXPECT_EQ(plana::EvaluacionPlana().TerminoPeon(Casilla(c.casilla), c.color).puntos, c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,9 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PeonesInicial, NoPawnTermApplies) {
   Colocar(kInicial);
+  plana::EvaluacionPlana plana;
+  for (int s = 8; s < 16; s++) EXPECT_EQ(plana.TerminoPeon(s, 0).puntos, PuntosCero) << s;
+  for (int s = 48; s < 56; s++) EXPECT_EQ(plana.TerminoPeon(s, 1).puntos, PuntosCero) << s;
+  // The engine's scan agrees: its pawn terms add nothing to the material and squares.
   LimpiarPuntuacion(1);
-  for (int s = 8; s < 16; s++) EvaluarPeones(s, 0);
-  for (int s = 48; s < 56; s++) EvaluarPeones(s, 1);
+  Puntuacion material[2];
+  MapaPeones[1] = TableroGlobal.Mapas[PeonBlanco];
+  MapaPeones[0] = TableroGlobal.Mapas[PeonNegro];
+  EvaluarPeonesMapas(material);
   EXPECT_EQ(Blancas.Puntos, PuntosCero);
   EXPECT_EQ(Negras.Puntos, PuntosCero);
   EXPECT_EQ(Blancas.PeonesFlancoDama + Blancas.PeonesFlancoRey, 8);
@@ -137,13 +144,14 @@ TEST_P(Movilidad, TermOfOnePiece) {
   LimpiarPuntuacion(1);
   EvaluarPuntosPst();
   const Puntuacion antes = Bando(c.color).Puntos;
-  switch (c.pieza) {
-    case CABALLO: EvaluarCaballo(Casilla(c.casilla), c.color); break;
-    case ALFIL:   EvaluarAlFil(Casilla(c.casilla), c.color); break;
-    case DAMA:    EvaluarDama(Casilla(c.casilla), c.color); break;
-    case TORRES:  EvaluarTorre(c.color); break;
+  if (c.pieza == TORRES) {
+    EvaluarTorre(c.color);
+    EXPECT_EQ(Menos(Bando(c.color).Puntos, antes), c.esperado);
+  } else {
+    // One piece alone: the plain term, which the engine's must match on every board
+    // (oracle_test.cpp).
+    EXPECT_EQ(plana::EvaluacionPlana().TerminoPieza(Casilla(c.casilla)), c.esperado);
   }
-  EXPECT_EQ(Menos(Bando(c.color).Puntos, antes), c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
