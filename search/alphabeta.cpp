@@ -43,25 +43,6 @@ int PodaFutilidadHistorico(int limiteFutilidad, int alpha, int histval, int mejo
   return limiteFutilidad <= alpha && histval < HistoricoFutilityPoda[mejorando] ? 1 : 0;
 }
 
-// Exchange test: a move that ordering has not already found safe is skipped when even its
-// best gain, after the depth's margin, stays below the value of the piece it puts on the
-// square and the exchange there loses. A quiet move gains nothing and loses nothing by See,
-// so it is never skipped; neither is a hash move nor a capture ordering found not losing.
-int PodaCambio(int32_t jugada, int orden, int margen, int bando) {
-  if (orden > ORDEN_MAXIMO_CAMBIO) return 0;
-  int ganancia;
-  int pieza;
-  if (EsCoronacion(jugada)) {
-    ganancia = ValorPieza(Capturada(jugada)) + ValorPieza(Coronacion(jugada)) - ValorPieza(PeonBlanco) - margen;
-    pieza = Coronacion(jugada);
-  } else {
-    ganancia = (jugada & FlagAlPaso) ? ValorPieza(PeonBlanco) : ValorPieza(Capturada(jugada));
-    ganancia -= margen;
-    pieza = Pieza(jugada);
-  }
-  return ganancia < ValorPieza(pieza) && CambioPerdedor(orden, jugada, bando) ? 1 : 0;
-}
-
 // Late-move reduction of a quiet move: the table value, one more when not improving,
 // at a non-PV node and for a king escaping check, one less for a good history (one
 // more for a bad one) and for killers, refutations and the hash move; then kept in

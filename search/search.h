@@ -67,9 +67,8 @@ void HistoricoIniciar();                     // all tables and extremes to 0
 // The tests below run for every move of every node, so they are inline here.
 // Piece type 1..6 of a piece code (both colours folded), 0 when it is not a piece.
 inline int TipoPieza(int codigo) {
-  if (codigo >= 1 && codigo <= 6) return codigo;
-  if (codigo >= 8 && codigo <= 13) return codigo - 7;
-  return 0;
+  static constexpr int8_t kTipos[16] = {0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 0};
+  return kTipos[codigo & 15];
 }
 // Returns the refutation stored for the move that led to the current position; 0 at the
 // root and its replies, after a null move, and when none was stored.
@@ -181,6 +180,26 @@ inline int CambioPerdedor(int orden, int32_t jugada, int bando) {
   return See(jugada, bando) < 0;
 }
 
+// Exchange test of the search's move loop: a move that ordering has not already found
+// safe is skipped (1) when even its best gain, after the depth's margin, stays below the
+// value of the piece it puts on the square and the exchange there loses. A quiet move
+// gains nothing and loses nothing by See, so it is never skipped; neither is a hash move
+// nor a capture ordering found not losing. Inline: it runs for most moves of most nodes.
+inline int PodaCambio(int32_t jugada, int orden, int margen, int bando) {
+  if (orden > ORDEN_MAXIMO_CAMBIO) return 0;
+  int ganancia;
+  int pieza;
+  if (EsCoronacion(jugada)) {
+    ganancia = ValorPieza(Capturada(jugada)) + ValorPieza(Coronacion(jugada)) - ValorPieza(PeonBlanco) - margen;
+    pieza = Coronacion(jugada);
+  } else {
+    ganancia = (jugada & FlagAlPaso) ? ValorPieza(PeonBlanco) : ValorPieza(Capturada(jugada));
+    ganancia -= margen;
+    pieza = Pieza(jugada);
+  }
+  return ganancia < ValorPieza(pieza) && CambioPerdedor(orden, jugada, bando) ? 1 : 0;
+}
+
 // --- Quiescence search (qsearch.cpp)
 int AlphaBetaQs(int alpha, int beta);        // fail-soft; side to move not in check
 
@@ -208,7 +227,6 @@ int ReduccionNull(int profundidad, int estatica, int beta);  // null-move R
 int PodaFutilidadInversa(int profundidad, int estatica, int beta);  // 1 when it cuts
 int PodaMovimientosTardios(int profundidad, int numero, int mejorando);  // 1: skip later quiets
 int PodaFutilidadHistorico(int limiteFutilidad, int alpha, int histval, int mejorando);  // same
-int PodaCambio(int32_t jugada, int orden, int margen, int bando);  // 1: skip this move
 constexpr int VALOR_REY = 10000;             // ValorPieza of either king
 int ReduccionLmr(int profundidad, int jugadas, int mejorando, int nodoPv, int reyEnJaque,
                  int histval, int especial);  // late-move reduction R, 1..depth-1
