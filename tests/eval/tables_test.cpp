@@ -1,5 +1,5 @@
-// Every table of the evaluation, entry by entry, against the numbers the evaluation is
-// tuned with, written here as they are published: piece-square tables by relative rank
+// Every table of the evaluation, entry by entry, against its tuned numbers written out a
+// second time: piece-square tables by relative rank
 // (row 1 = the owner's back rank) and file, the rest by index.
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ const TablaCuadros kCuadros[] = {
   }},
 };
 
-TEST(TablasPublicadas, PieceSquareTablesEntryByEntry) {
+TEST(TablasEntradaPorEntrada, PieceSquareTablesEntryByEntry) {
   for (const TablaCuadros &t : kCuadros)
     for (int fila = 0; fila < 8; fila++)
       for (int col = 0; col < 8; col++)
@@ -94,7 +94,7 @@ struct TablaLineal {
   std::vector<Puntuacion> valores;
 };
 
-TEST(TablasPublicadas, MobilityAndPawnTablesEntryByEntry) {
+TEST(TablasEntradaPorEntrada, MobilityAndPawnTablesEntryByEntry) {
   const TablaLineal tablas[] = {
       {"CABALLO_MOVILIDAD", CABALLO_MOVILIDAD, {
       {-1, -30}, {6, 1}, {12, 4}, {16, 11}, {17, 16}, {16, 25}, {16, 23}, {15, 23}, {18, 19}}},
@@ -127,7 +127,7 @@ TEST(TablasPublicadas, MobilityAndPawnTablesEntryByEntry) {
   EXPECT_EQ(sizeof DAMA_MOVILIDAD / sizeof DAMA_MOVILIDAD[0], 28u);
 }
 
-TEST(TablasPublicadas, SinglePairsAndKingFileTables) {
+TEST(TablasEntradaPorEntrada, SinglePairsAndKingFileTables) {
   const struct {
     const char *nombre;
     Puntuacion valor, esperado;
