@@ -1,6 +1,6 @@
 // Every table of the evaluation, entry by entry, against its tuned numbers written out a
-// second time: piece-square tables by relative rank
-// (row 1 = the owner's back rank) and file, the rest by index.
+// second time: piece-square tables by relative rank (row 1 = the owner's back rank) and
+// file, the rest by index.
 #include <gtest/gtest.h>
 
 #include <string>
