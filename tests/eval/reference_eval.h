@@ -190,8 +190,11 @@ class EvaluacionPlana {
       bool defendido = false, avanzado = false;
       for (int lado = -1; lado <= 1; lado += 2) {
         if (f + lado < 0 || f + lado > 7) continue;
-        if (b_[s - paso + lado] == propio) defendido = true;
-        if (b_[s + paso + lado] == propio) avanzado = true;
+        // A pawn on the first or last rank (only from a made-up board) has no square
+        // behind or ahead.
+        const int atras = s - paso + lado, delante = s + paso + lado;
+        if (atras >= 0 && atras < 64 && b_[atras] == propio) defendido = true;
+        if (delante >= 0 && delante < 64 && b_[delante] == propio) avanzado = true;
       }
       if (doblado) Sumar(&l.puntos, *doble);
       if (!defendido && avanzado) Sumar(&l.puntos, PEON_RETRASADO[f]);
