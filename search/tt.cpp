@@ -196,11 +196,13 @@ void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int3
   EscribirEntrada(cubeta + candidata, profundidad, puntos, estatica, cota, jugada);
 }
 
-// Returns the hashfull figure of the info line: used entries per thousand (not capped),
-// the quotient taken in single precision as the info line has always shown it.
+// Returns the hashfull figure of the info line: used entries per thousand (not capped).
+// The quotient is rounded to single precision; its product with 1000 is exact in double
+// precision (24 + 10 bits), where a single-precision product could round up to the next
+// whole number and show one permill too many.
 int ObtenerHashCompleto() {
   if (TT_Opciones.Ocupadas == 0) return 0;
   const float q = static_cast<float>(TT_Opciones.Ocupadas) /
                   static_cast<float>(3u * TT_Opciones.NumeroCubetas);
-  return static_cast<int>(q * 1000.0f);
+  return static_cast<int>(static_cast<double>(q) * 1000.0);
 }

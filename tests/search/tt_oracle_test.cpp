@@ -121,9 +121,9 @@ TEST(TablaTTReferencia, RandomStoresIntoCrowdedBucketsWithAgeing) {
   CrearTransposicion(16);
 }
 
-// hashfull: the quotient in single precision, then times 1000 and truncated, for every
-// count up to past the number of entries; in double precision a few counts (one for
-// 2 MB, sixteen for 16 MB) would come out one higher.
+// hashfull: the quotient rounded to single precision, then times 1000 exactly and
+// truncated, for every count up to past the number of entries. A quotient in double
+// precision, or a product rounded to single precision, is off by one for a few counts.
 TEST(TablaTTReferencia, HashfullInSinglePrecision) {
   Salir = 0;
   for (int megas : {2, 16}) {
@@ -133,7 +133,7 @@ TEST(TablaTTReferencia, HashfullInSinglePrecision) {
     for (uint32_t u = 0; u < entradas + entradas / 8; u++) {
       TT_Opciones.Ocupadas = u;
       const float q = static_cast<float>(u) / static_cast<float>(entradas);
-      const int esperado = u == 0 ? 0 : static_cast<int>(q * 1000.0f);
+      const int esperado = u == 0 ? 0 : static_cast<int>(static_cast<double>(q) * 1000.0);
       ASSERT_EQ(ObtenerHashCompleto(), esperado) << megas << " MB, " << u << " used";
     }
   }
