@@ -95,3 +95,7 @@ void ComprobarTiempoCompleto() {
   if (EntradaPausada || !EntradaStdIn()) return;
   LeerEntradaBusqueda();
 }
+
+// Called when "ponderhit" reaches the running search (or the queued search it followed).
+// A ponder search is searched like any other, so there is nothing to switch yet.
+void PonderHit() {}

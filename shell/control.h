@@ -47,3 +47,4 @@ inline void ComprobarTiempo() {
   ComprobarTiempoCompleto();
 }
 int  EntradaStdIn();                              // 1 when a line (or input) is waiting
+void PonderHit();                                 // "ponderhit" for the running search

@@ -35,7 +35,8 @@ int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; 1 = a 
 // LeerComandos returns the next line (queued lines first) without its ending; 0 and
 // Salir = 1 at end of input.
 int  LeerComandos(std::string &linea);
-void LeerEntradaBusqueda();            // during a search: stop, isready, quit, rest queued
+void LeerEntradaBusqueda();            // during a search: stop, ponderhit, isready, quit, rest queued
 void EsperarDetener();                 // blocks until stop, quit or end of input
-int  LineasEnCola();                   // lines kept during a search, not yet run
+int  LineasEnCola();                   // lines read and not yet run
+void ReiniciarFinPendiente();          // forgets a quit read during a search (fuzz harness)
 extern int EntradaPausada;             // 1 while the bench runs: its searches read no input

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOpcion{"setoption name OwnBook value true", "option name OwnBook type check default true"},
         CasoOpcion{"setoption name OwnBook value false", "option name OwnBook type check default false"},
         CasoOpcion{"setoption name OwnBook value True", "option name OwnBook type check default false"},
-        CasoOpcion{"setoption name OwnBook value true ", "option name OwnBook type check default false"},
+        CasoOpcion{"setoption name OwnBook value\ttrue ", "option name OwnBook type check default true"},
         CasoOpcion{"setoption name OwnBookLimit value 11", "option name OwnBookLimit type spin default 8 min"},
         CasoOpcion{"setoption name OwnBookLimit value 0", "option name OwnBookLimit type spin default 2 min"},
         CasoOpcion{"setoption name OwnBookLimit value -3", "option name OwnBookLimit type spin default 2 min"},

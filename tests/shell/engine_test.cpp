@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <set>
 #include <string>
@@ -193,13 +194,6 @@ TEST(PositionCommand, Chess960CastlingWords) {
   EXPECT_FALSE(black.count("e1g1"));
 }
 
-// 1 when "go" is answered by a real search (a bestmove for "go depth 1").
-static bool SearchAnswers() {
-  EngineProcess engine;
-  engine.Send("go depth 1");
-  return !engine.ReadUntil("bestmove", 5000).empty();
-}
-
 TEST(GoCommand, IllegalLastMoveIsAnsweredWithTheNullMoveUntilTheNextPosition) {
   EngineProcess engine;
   engine.Sync();
@@ -228,9 +222,6 @@ TEST(GoCommand, IllegalLastMoveIsAnsweredWithTheNullMoveUntilTheNextPosition) {
 
 class DuringSearch : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!SearchAnswers()) GTEST_SKIP() << "the search gives no bestmove yet";
-  }
   // Lines until a bestmove, failing when none comes within the bound.
   static std::vector<std::string> UntilBestmove(EngineProcess &engine, int ms = 10000) {
     std::vector<std::string> lines = engine.ReadUntil("bestmove", ms);
@@ -266,9 +257,9 @@ TEST_F(DuringSearch, LinesDuringASearchRunInOrderAfterIt) {
   EngineProcess engine;
   engine.Send("go infinite");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  engine.Write("position startpos moves e2e4\ngo depth 1\n");
+  engine.Write("position startpos moves e2e4\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  engine.Send("stop");
+  engine.Write("stop\ngo depth 1\n");
   std::vector<std::string> first = UntilBestmove(engine);
   std::vector<std::string> second = UntilBestmove(engine);
   ASSERT_FALSE(second.empty());
@@ -278,12 +269,16 @@ TEST_F(DuringSearch, LinesDuringASearchRunInOrderAfterIt) {
   EXPECT_TRUE(best[10] == '7' || best[10] == '8') << best;
 }
 
-TEST_F(DuringSearch, QuitEndsTheSearchAndTheProgram) {
+TEST_F(DuringSearch, QuitRunsTheLinesBeforeItThenEndsTheProgram) {
   EngineProcess engine;
   engine.Send("go infinite");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  engine.Write("position startpos moves e2e4\ngo depth 1\nquit\n");
-  std::vector<std::string> lines = UntilBestmove(engine);
+  // The queued search is stopped at once too, and still answers, for the side to move.
+  engine.Write("position startpos moves e2e4\ngo infinite\nquit\ngo depth 1\n");
+  UntilBestmove(engine);
+  std::vector<std::string> second = UntilBestmove(engine);
+  ASSERT_FALSE(second.empty());
+  EXPECT_TRUE(second.back()[10] == '7' || second.back()[10] == '8') << second.back();
   EXPECT_EQ(engine.Wait(10000), 0);
   std::string line;
   while (engine.ReadLine(line, 200)) EXPECT_NE(line.rfind("bestmove", 0), 0u) << "search after quit";
@@ -324,4 +319,73 @@ TEST_F(DuringSearch, SearchmovesRestrictsTheRoot) {
   ASSERT_FALSE(lines.empty());
   best = lines.back().substr(9, 4);
   EXPECT_TRUE(best != "a2a3" && best != "h2h3") << lines.back();
+}
+
+// The bestmove, readyok and perft lines among everything the engine printed until it
+// exited (not the info lines, nor start-up notes about missing libraries).
+static std::vector<std::string> AnswersUntilExit(EngineProcess &engine) {
+  std::vector<std::string> answers;
+  std::string line;
+  while (engine.ReadLine(line, 20000)) {
+    if (line.rfind("bestmove", 0) == 0 || line == "readyok" || std::isdigit(line[0]))
+      answers.push_back(line);
+  }
+  return answers;
+}
+
+// Whole sessions sent in one write, as match managers and scripts send them: each line
+// is carried out in its place in the input.
+TEST_F(DuringSearch, SessionsInOneWriteRunInOrder) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> answers;  // bestmove lines written as "bestmove"
+  };
+  const std::string pair = "go infinite\nstop\n";
+  const Case cases[] = {
+      {"position startpos\n" + pair + pair + "quit\n", {"bestmove", "bestmove"}},
+      {"position startpos\n" + pair + pair + pair + pair + "quit\n",
+       {"bestmove", "bestmove", "bestmove", "bestmove"}},
+      // A perft queued during a search runs after its bestmove, an isready after the perft.
+      {"position startpos\ngo infinite\nperft 4\nisready\nstop\nquit\n",
+       {"bestmove", "197281", "readyok"}},
+      // quit and end of input stop the search at once, then the queued perft runs.
+      {"position startpos\ngo infinite\nperft 4\nquit\n", {"bestmove", "197281"}},
+      {"position startpos\ngo infinite\nperft 4\n", {"bestmove", "197281"}},
+      // Every blank form of stop is stop.
+      {"go infinite\nstop \nisready\nquit\n", {"bestmove", "readyok"}},
+      {"go infinite\n stop\nisready\nquit\n", {"bestmove", "readyok"}},
+      {"go infinite\nstop\t\nisready\nquit\n", {"bestmove", "readyok"}},
+      {"go infinite\nstop x\nisready\nquit\n", {"bestmove", "readyok"}},
+      {"go infinite\n\t stop \t\nisready\nquit\n", {"bestmove", "readyok"}},
+  };
+  for (const Case &c : cases) {
+    EngineProcess engine;
+    engine.Write(c.input);
+    if (c.input.find("quit") == std::string::npos) engine.CloseInput();
+    std::vector<std::string> answers = AnswersUntilExit(engine);
+    for (std::string &a : answers) {
+      if (a.rfind("bestmove ", 0) == 0) a = "bestmove";
+    }
+    EXPECT_EQ(answers, c.answers) << c.input;
+    EXPECT_EQ(engine.Wait(10000), 0) << c.input;
+  }
+}
+
+TEST(CommandLoop, CommandsAreKnownByTheirFirstWordWhateverTheBlanks) {
+  EngineProcess engine;
+  engine.Sync();
+  engine.Write("\t position  startpos\tmoves  e2e4 \n  perft\t1 \n");
+  std::string line;
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "20");
+  engine.Write("  isready\t\n");
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "readyok");
+  engine.Write("setoption  name\tPreventTimeout value  77 \n uci \n");
+  std::vector<std::string> lines = engine.ReadUntil("uciok");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "option name PreventTimeout type spin default 77 min 0 max 500"),
+            lines.end());
+  engine.Write(" quit \n");
+  EXPECT_EQ(engine.Wait(), 0);
 }

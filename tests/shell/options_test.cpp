@@ -131,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "option name UCI_Chess960 type check default true"},
         OptionCase{{"setoption name UCI_Chess960 value true", "setoption name UCI_Chess960 value True"},
                    "UCI_Chess960", "option name UCI_Chess960 type check default true"},
+        // Blanks around the words are no part of them: "true " is true.
         OptionCase{{"setoption name UCI_Chess960 value true "}, "UCI_Chess960",
+                   "option name UCI_Chess960 type check default true"},
+        OptionCase{{"setoption name UCI_Chess960 value tr ue"}, "UCI_Chess960",
                    "option name UCI_Chess960 type check default false"},
         OptionCase{{"setoption name UCI_Chess960CastlingSign value O-O/O-O-O"},
                    "UCI_Chess960CastlingSign",
