@@ -91,21 +91,35 @@ void Position_Fen_Startpos(char *texto) {
     const char *jugadas = texto[0] == ' ' ? texto + 1 : texto;
     ListaJugadas(jugadas, static_cast<int>(std::strlen(jugadas)));
   }
-  int encontrada = 0;
+  // The list is played only as far as its moves are legal: a move played after a bad one
+  // would be answered for the wrong side. Every move is tested for leaving its king in
+  // check; at the first that names no move or is illegal, the rest is dropped and "go"
+  // answers the null move until the next position command.
   while (texto[0] != '\0') {
     SplitString(texto, palabra, 256);
     if (palabra[0] == '\0') break;
-    Movimiento(palabra, &encontrada, texto[0] == '\0' ? 1 : 0);
-    encontrada = 0;
+    int hecha = 0;
+    Movimiento(palabra, &hecha, 1);
+    if (hecha) continue;
+    if (!TipoJuego.JugadaIlegal) {
+      // Movimiento reports only a move it found; a text that names none is reported here.
+      std::printf("Illegal move: %s\n", palabra);
+      std::fflush(stdout);
+      TipoJuego.JugadaIlegal = 1;
+    }
+    break;
   }
 }
 
-// 1 when the generated move is the one the text names.
+// 1 when the generated move is the one the text names; the promotion letter is read in
+// either case (e7e8Q is e7e8q).
 static int Coincide(int32_t jugada, const char *texto, const char *enroque) {
   char propio[6];
   MovimientoCoordenadas(Origen(jugada), Destino(jugada), Coronacion(jugada), propio);
   if (enroque) return (jugada & FlagEnroque) && std::strcmp(propio, enroque) == 0;
-  return std::strcmp(propio, texto) == 0;
+  if (std::strncmp(propio, texto, 4) != 0) return 0;
+  char letra = texto[4] >= 'A' && texto[4] <= 'Z' ? static_cast<char>(texto[4] - 'A' + 'a') : texto[4];
+  return letra == propio[4] && (letra == '\0' || texto[5] == '\0');
 }
 
 // First generated move, in generation order, that the text names; 0 when none does.
@@ -138,8 +152,9 @@ int32_t JugadaDeTexto(const char *texto) {
   return n > 0 ? BuscarJugada(texto, lista, n) : 0;
 }
 
-// Makes the move the text names, setting *encontrada when it was made legally; a last
-// move that leaves the king in check is reported and marks JugadaIlegal.
+// Makes the move the text names, setting *encontrada when it was made legally. With
+// ultima 1 a move that leaves the king in check is taken back, reported and marks
+// JugadaIlegal; a text that names no move changes nothing and prints nothing.
 void Movimiento(const char *texto, int *encontrada, int ultima) {
   int32_t jugada = JugadaDeTexto(texto);
   if (jugada == 0) return;
@@ -151,6 +166,7 @@ void Movimiento(const char *texto, int *encontrada, int ultima) {
     return;
   }
   if (HacerMovimiento(jugada, ultima) == 0) {
+    DeshacerMovimiento();
     std::printf("Illegal move: %s\n", texto);
     TipoJuego.JugadaIlegal = 1;
     std::fflush(stdout);

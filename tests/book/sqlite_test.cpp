@@ -207,6 +207,31 @@ TEST_F(LibroEnProceso, AThousandLookupsLeaveNoHandleOpen) {
   EXPECT_EQ(sqlite3_memory_used(), memoria);
 }
 
+TEST_F(LibroEnProceso, EveryCharacterOfTheMoveTextIsAValueNeverAWildcardOrSql) {
+  // The board is the one the real continuation would be played on, so that a pattern
+  // that matched too much would find a legal move (g1f3) and answer it.
+  struct Caso { const char *posicion; const char *jugadas; int encontrada; };
+  const Caso casos[] = {
+      {"startpos moves e2e4 e7e5", "e2e4 e7e5", 1},
+      {"startpos moves e2e4 e7e5", "e2e4 e7e_", 0},
+      {"startpos moves e2e4 e7e5", "e2e4 e7%", 0},
+      {"startpos moves e2e4 e7e5", "E2E4 E7E5", 0},
+      {"startpos moves e2e4 e7e5", "e2e4 e7e5' OR Partida LIKE '%", 0},
+      {"startpos moves e2e4", "%", 0},
+  };
+  for (const Caso &c : casos) {
+    char posicion[64];
+    std::strcpy(posicion, c.posicion);
+    Position_Fen_Startpos(posicion);
+    std::strcpy(LibroSql.Jugadas, c.jugadas);
+    EXPECT_EQ(BuscarJugadaLibro(LibroSql.Jugadas), c.encontrada) << c.jugadas;
+    if (c.encontrada) {
+      EXPECT_STREQ(LibroSql.JugadaLibro, "g1f3");
+    }
+    LibroSql.FueraDeLibro = 0;
+  }
+}
+
 TEST_F(LibroEnProceso, ClosingWithoutHandlesOnlyClearsTheMoveText) {
   std::strcpy(LibroSql.Jugadas, "e2e4 e7e5");
   testing::internal::CaptureStdout();

@@ -153,21 +153,26 @@ INSTANTIATE_TEST_SUITE_P(
                      {"FEN format incorrect."}, 2, "400"},
         PositionCase{{"position fen 4k3/8/8/8/8/8/8/4K3 moves e1e2"}, {"FEN format incorrect."}, 2, "400"},
         PositionCase{{"position fen"}, {"FEN format incorrect."}, 1, "20"},
-        // A move text that names no move is skipped; the others still apply.
-        PositionCase{{"position startpos moves e3e4 e2e4"}, {}, 3, "13160"},
-        PositionCase{{"position startpos moves E2E4"}, {}, 2, "400"},
-        // Promotion letters are lower case only. The new queen takes b5 from the black
-        // king (4 replies), a knight takes none (5); unplayed, white has 9 moves.
-        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8Q"}, {}, 1, "9"},
+        // The list is played only as far as its moves are legal: at the first text that
+        // names no move, or a move that leaves its king in check, the rest is dropped.
+        PositionCase{{"position startpos moves e3e4 e2e4"}, {"Illegal move: e3e4"}, 3, "8902"},
+        PositionCase{{"position startpos moves E2E4"}, {"Illegal move: E2E4"}, 2, "400"},
+        PositionCase{{"position startpos moves e2e4 e2e4 e7e5"}, {"Illegal move: e2e4"}, 1, "20"},
+        // After 3.Bb5+ black is in check: a7a6 is refused and g1f3 never played.
+        PositionCase{{"position startpos moves e2e4 d7d5 f1b5 a7a6 g1f3"}, {"Illegal move: a7a6"}, 1, "5"},
+        // The promotion letter is read in either case. The new queen takes b5 from the
+        // black king (4 replies), a knight takes none (5).
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8Q"}, {}, 1, "4"},
         PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8q"}, {}, 1, "4"},
-        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8n"}, {}, 1, "5"},
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8N"}, {}, 1, "5"},
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8qq"}, {"Illegal move: e7e8qq"}, 1, "9"},
         // "O-O" is no move text in standard chess.
-        PositionCase{{std::string("position fen ") + kKiwipete + " moves O-O"}, {}, 1, "48"},
-        // The bishop on e2 is pinned: an illegal last move is made and reported...
+        PositionCase{{std::string("position fen ") + kKiwipete + " moves O-O"}, {"Illegal move: O-O"}, 1, "48"},
+        // The bishop on e2 is pinned: the move is refused and taken back, first or last.
         PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3"},
-                     {"Illegal move: e2d3"}, 0, ""},
-        // ...an earlier one is made without a word.
-        PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3 e8d8"}, {}, 0, ""}));
+                     {"Illegal move: e2d3"}, 1, "4"},
+        PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3 e8d8"},
+                     {"Illegal move: e2d3"}, 1, "4"}));
 
 TEST(PositionCommand, Chess960CastlingWords) {
   // Rooks on b and g files, king on e: O-O puts the king on g1 and the rook on f1.
@@ -218,6 +223,31 @@ TEST(GoCommand, IllegalLastMoveIsAnsweredWithTheNullMoveUntilTheNextPosition) {
     std::vector<std::string> synced = engine.Sync();
     for (const auto &l : synced) EXPECT_NE(l, "bestmove 0000") << reset;
   }
+}
+
+// After a bad move list, "go" answers the null move, never a move of the side that the
+// skipped moves would have left to move; a promotion letter in upper case is a move.
+TEST(GoCommand, BadMoveListsAreReportedAndAnsweredWithTheNullMove) {
+  struct Case { std::string moves; std::string report; };
+  const Case cases[] = {
+      {"e2e5", "Illegal move: e2e5"},
+      {"e2e4 e2e4 e7e5", "Illegal move: e2e4"},
+      {"e2e4 d7d5 f1b5 a7a6 g1f3", "Illegal move: a7a6"},
+      {"e2e4 e7e5 g1f3 b8c6 xyz", "Illegal move: xyz"},
+  };
+  EngineProcess engine;
+  engine.Sync();
+  for (const Case &c : cases) {
+    engine.Write("position startpos moves " + c.moves + "\ngo depth 2\n");
+    std::vector<std::string> lines = engine.ReadUntil("bestmove");
+    ASSERT_FALSE(lines.empty()) << c.moves;
+    EXPECT_EQ(lines, (std::vector<std::string>{c.report, "bestmove 0000"})) << c.moves;
+  }
+  // e7e8Q is e7e8q: black is to move and answers with its king.
+  engine.Write("position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8Q\ngo depth 2\n");
+  std::vector<std::string> lines = engine.ReadUntil("bestmove");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().substr(0, 11), "bestmove a6") << lines.back();
 }
 
 class DuringSearch : public testing::Test {

@@ -118,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Illegal position: the side not to move is in check.", true, ""},
         FenCase{"KingsTouching", "fen 7k/6K1/8/8/8/8/8/8 b - - 0 1", false,
                 "Illegal position: the side not to move is in check.", true, ""},
+        // a2a3 leaves the king on e2 in check from g4: refused, and g4e2 never reached.
         FenCase{"KingTakenInTheMoveList", "startpos moves e2e4 d7d5 e1e2 c8g4 a2a3 g4e2", false,
-                "Illegal move: g4e2", true, ""},
+                "Illegal move: a2a3", true, ""},
         FenCase{"PawnsOnTheBackRanksWhite", "fen P3k3/8/8/8/8/8/8/4K2p w - - 0 1", false, "", false, "5"},
         FenCase{"PawnsOnTheBackRanksBlack", "fen P3k3/8/8/8/8/8/8/4K2p b - - 0 1", false, "", false, "5"},
         FenCase{"RightsWithoutRooks", "fen 4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", false, "", false, "5"},
