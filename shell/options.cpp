@@ -162,10 +162,13 @@ static void OpcionLimiteTablas(const char *valor) {
     TablaDeFinales.Limite = 3;
     return;
   }
-  static const int32_t maximo[4] = {0, 7, 5, 6};  // by kind; kind 0 has no bound
+  static const int32_t maximo[4] = {0, 7, 5, 6};  // by kind
   int tipo = TablaDeFinales.Tipo;
   TablaDeFinales.Limite = v;
   if (tipo >= 1 && tipo <= 3 && v > maximo[tipo]) TablaDeFinales.Limite = 5;
+  // With no kind chosen the value is held to the option's own maximum, so that the
+  // option line never shows a default above its max.
+  if (TablaDeFinales.Limite > 7) TablaDeFinales.Limite = 7;
 }
 
 static void OpcionCacheTablas(const char *valor) {
