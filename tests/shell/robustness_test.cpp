@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"setoption name EndGamesTableBasesCache value 1e9",
                    "option name EndGamesTableBasesCache type spin default 4 min 4 max 512"},
         OptionCase{"setoption name EndGamesTableBasesLimit value 2147483648",
-                   "option name EndGamesTableBasesLimit type spin default 2147483647 min 3 max 7"},
+                   "option name EndGamesTableBasesLimit type spin default 7 min 3 max 7"},
         OptionCase{"setoption name UCI_Chess960 value TRUE", "option name UCI_Chess960 type check default false"},
         OptionCase{"setoption name EndGamesTableBases value Gaviota\xff",
                    "option name EndGamesTableBases type combo default None var None var Gaviota var Scorpio"}));
