@@ -144,12 +144,10 @@ static void OpcionTablas(const char *valor) {
 }
 
 // A path too long for Ruta with its final "/" is refused and the old path kept, since a
-// shortened path would name some other directory.
+// shortened path would name some other directory. A refused path, or the path already
+// held, changes nothing: a change still waiting for "isready" stays pending.
 static void OpcionRuta(const char *valor) {
-  if (std::strcmp(valor, TablaDeFinales.Ruta) == 0 || std::strlen(valor) > LARGO_MAXIMO_RUTA) {
-    TablaDeFinales.RutaCambiada = 0;
-    return;
-  }
+  if (std::strcmp(valor, TablaDeFinales.Ruta) == 0 || std::strlen(valor) > LARGO_MAXIMO_RUTA) return;
   TablaDeFinales.RutaCambiada = 1;
   std::memset(TablaDeFinales.Ruta, 0, sizeof TablaDeFinales.Ruta);
   std::strcpy(TablaDeFinales.Ruta, valor);

@@ -182,14 +182,20 @@ TEST(SetOption, ReloadFlagsFollowChanges) {
   Set("setoption name EndGamesTableBasesCache value 0");
   EXPECT_EQ(TablaDeFinales.CacheCambiada, 0);
 
+  // A change waits for "isready" (which clears the flag); the same path again, or one
+  // refused as too long, leaves both the path and the pending change as they were.
   std::memset(TablaDeFinales.Ruta, 0, sizeof TablaDeFinales.Ruta);
+  TablaDeFinales.RutaCambiada = 0;
   Set("setoption name EndGamesTableBasesPath value /tb/");
   EXPECT_EQ(TablaDeFinales.RutaCambiada, 1);
-  Set("setoption name EndGamesTableBasesPath value /tb/");
-  EXPECT_EQ(TablaDeFinales.RutaCambiada, 0);
-  Set("setoption name EndGamesTableBasesPath value " + std::string(300, 'x'));
-  EXPECT_EQ(TablaDeFinales.RutaCambiada, 0);
-  EXPECT_STREQ(TablaDeFinales.Ruta, "/tb/");
+  for (int pendiente : {1, 0}) {
+    TablaDeFinales.RutaCambiada = pendiente;
+    Set("setoption name EndGamesTableBasesPath value /tb/");
+    EXPECT_EQ(TablaDeFinales.RutaCambiada, pendiente);
+    Set("setoption name EndGamesTableBasesPath value " + std::string(300, 'x'));
+    EXPECT_EQ(TablaDeFinales.RutaCambiada, pendiente);
+    EXPECT_STREQ(TablaDeFinales.Ruta, "/tb/");
+  }
 
   TablaDeFinales.Tipo = 0;
   TablaDeFinales.SyzygyCargada = 0;
