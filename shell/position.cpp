@@ -47,8 +47,10 @@ void UciNewGame() {
 // Sets up the start position or a FEN and plays the listed moves; the position command.
 void Position_Fen_Startpos(char *texto) {
   char palabra[256];
-  // Every position command starts afresh: only its own last move can make "go" refuse.
+  // Every position command starts afresh: only its own moves can make "go" refuse, and
+  // the book is asked about its own move text alone (none when it has no moves).
   TipoJuego.JugadaIlegal = 0;
+  std::memset(LibroSql.Jugadas, 0, sizeof LibroSql.Jugadas);
   LimpiarPuntuacion(1);
   TableroGlobal.Regla50 = 0;
   TableroGlobal.NumeroClaves = 0;

@@ -90,6 +90,22 @@ TEST(ConsultaLibro, OutOfBookUntilTheNextStartPositionAndFenGamesStayOut) {
   EXPECT_TRUE(deLibro);
 }
 
+// The move text of a position command is the book's only view of the game: a later
+// position command without moves, or a new game, leaves none of it behind.
+TEST(ConsultaLibro, NoStaleMoveTextAfterAPositionWithoutMovesOrANewGame) {
+  std::string dir = CrearLibro({"e2e4 e7e5 g1f3 b8c6"});
+  MotorLibro motor(dir);
+  ActivarLibro(motor);
+  for (const char *despues : {"position startpos", "ucinewgame\nposition startpos", "ucinewgame"}) {
+    motor.Send("position startpos moves e2e4");
+    motor.Send(despues);
+    motor.Send("go depth 1");
+    std::vector<std::string> lineas = motor.ReadUntil("bestmove");
+    ASSERT_FALSE(lineas.empty()) << despues;
+    EXPECT_EQ(lineas, std::vector<std::string>{"bestmove e2e4"}) << despues;
+  }
+}
+
 TEST(ConsultaLibro, MatchesCaseSensitivelyWhateverTheColumnCollation) {
   std::string dir = MakeTempDir("nocase");
   EjecutarSql(dir + "/Book.db",
