@@ -91,8 +91,15 @@ static int PrepararConsulta(const char *jugadas) {
   return SQLITE_OK_LIBRO;
 }
 
-// Reports a failed book query; the game then leaves the book, so it is said once.
+// The result code of the last failure reported; SQLITE_OK_LIBRO once a query has worked.
+static int errorInformado = SQLITE_OK_LIBRO;
+
+// Reports a failed book query once per cause: the game leaves the book, but the next
+// position command from the start position puts it back, and the same broken book would
+// otherwise be reported at every move. A query that works makes the next failure news.
 static void InformarErrorLibro(int resultado) {
+  if (resultado == errorInformado) return;
+  errorInformado = resultado;
   std::puts("Opening book error.");
   std::fflush(stdout);
   std::printf("Error code: %d\n", resultado);
@@ -147,6 +154,7 @@ int BuscarJugadaLibro(char *jugadas) {
     InformarErrorLibro(resultado);
     return TerminarConsulta(0);
   }
+  errorInformado = SQLITE_OK_LIBRO;
   // 8. The next move: the four characters after the game's moves and their blank.
   size_t m = std::strlen(jugadas);
   const char *siguiente = m == 0 ? linea : (std::strlen(linea) > m ? linea + m + 1 : "");

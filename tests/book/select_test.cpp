@@ -106,6 +106,32 @@ TEST(ConsultaLibro, NoStaleMoveTextAfterAPositionWithoutMovesOrANewGame) {
   }
 }
 
+// A book that cannot be read is reported once, not at every move of every game; once it
+// reads again, a new failure is reported again.
+TEST(ConsultaLibro, ABrokenBookIsReportedOncePerCause) {
+  std::string dir = CrearLibro({"e2e4 e7e5 g1f3 b8c6"});
+  MotorLibro motor(dir);
+  ActivarLibro(motor);
+  auto errores = [&motor](const std::vector<std::string> &posiciones) {
+    int n = 0;
+    for (const std::string &p : posiciones) {
+      motor.Send(p);
+      motor.Send("go depth 1");
+      for (const auto &l : motor.ReadUntil("bestmove")) n += l == "Opening book error.";
+    }
+    return n;
+  };
+  const std::vector<std::string> partida = {"position startpos", "position startpos moves e2e4 e7e5",
+                                            "ucinewgame\nposition startpos moves d2d4"};
+  EjecutarSql(dir + "/Book.db", "ALTER TABLE Book RENAME TO Libro");
+  EXPECT_EQ(errores(partida), 1);
+  EXPECT_EQ(errores(partida), 0);
+  EjecutarSql(dir + "/Book.db", "ALTER TABLE Libro RENAME TO Book");
+  EXPECT_EQ(errores({"position startpos"}), 0);
+  EjecutarSql(dir + "/Book.db", "ALTER TABLE Book RENAME TO Libro");
+  EXPECT_EQ(errores(partida), 1);
+}
+
 TEST(ConsultaLibro, MatchesCaseSensitivelyWhateverTheColumnCollation) {
   std::string dir = MakeTempDir("nocase");
   EjecutarSql(dir + "/Book.db",
