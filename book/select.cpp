@@ -24,22 +24,15 @@ void ListaJugadas(const char *texto, int longitud) {
   if (longitud != 0) std::memcpy(LibroSql.Jugadas, texto, largo + 1);
 }
 
-// 1 when the four-character text is a legal move of the current position: it must be
-// the coordinate text of a generated move that does not leave the own king in check.
+// 1 when the four-character text is a legal move of the current position: it must name
+// a generated move that does not leave the own king in check.
 static int JugadaLegal(const char *texto) {
-  ListaMovimientos lista;
   int plyPrevio = TableroGlobal.Ply;
-  TableroGlobal.Ply = 0;
-  int n = GenerarMovimientos(1, lista);
+  int32_t m = JugadaDeTexto(texto);
   int legal = 0;
-  for (int i = 0; i < n; i++) {
-    char propio[6];
-    int32_t m = lista[i].Jugada;
-    if (std::strcmp(MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), propio), texto) != 0)
-      continue;
+  if (m != 0) {
     legal = HacerMovimiento(m, 1);
     DeshacerMovimiento();
-    break;
   }
   TableroGlobal.Ply = plyPrevio;
   return legal;

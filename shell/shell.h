@@ -24,7 +24,6 @@ int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and 
 void UciNewGame();                     // start position and fresh game state, no output
 void Position_Fen_Startpos(char *texto);  // arguments of a position command (consumed)
 void Movimiento(const char *texto, int *encontrada, int ultima);
-int32_t JugadaDeTexto(const char *texto);  // the generated move the text names, or 0
 
 // --- The go command (go.cpp)
 extern uint64_t LimiteNodos;           // go nodes N: the search stops past N nodes; 0 = none
