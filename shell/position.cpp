@@ -119,10 +119,11 @@ void Position_Fen_Startpos(char *texto) {
 void Movimiento(const char *texto, int *encontrada, int ultima) {
   int32_t jugada = JugadaDeTexto(texto);
   if (jugada == 0) return;
-  // After an earlier move that left its king in check (only the last one is tested), the
-  // king could be taken, which the board treats as fatal: refuse that move instead.
+  // A FEN whose side not to move is in check, or an earlier move made without the test
+  // (ultima 0), lets a move take the king, which the board treats as fatal: refuse it.
   if (Capturada(jugada) == ReyBlanco || Capturada(jugada) == ReyNegro) {
     std::printf("Illegal move: %s\n", texto);
+    TipoJuego.JugadaIlegal = 1;
     std::fflush(stdout);
     return;
   }

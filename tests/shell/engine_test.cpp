@@ -172,7 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3"},
                      {"Illegal move: e2d3"}, 1, "4"},
         PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3 e8d8"},
-                     {"Illegal move: e2d3"}, 1, "4"}));
+                     {"Illegal move: e2d3"}, 1, "4"},
+        // The side not to move is in check: taking its king is refused, and said once.
+        PositionCase{{"position fen 4k3/8/8/8/8/8/4r3/4K3 b - - 0 1 moves e2e1 e8d8"},
+                     {"Illegal move: e2e1"}, 0, ""}));
 
 TEST(PositionCommand, Chess960CastlingWords) {
   // Rooks on b and g files, king on e: O-O puts the king on g1 and the rook on f1.
