@@ -24,22 +24,15 @@ void ListaJugadas(const char *texto, int longitud) {
   if (longitud != 0) std::memcpy(LibroSql.Jugadas, texto, largo + 1);
 }
 
-// 1 when the four-character text is a legal move of the current position: it must be
-// the coordinate text of a generated move that does not leave the own king in check.
+// 1 when the four-character text is a legal move of the current position: it must name
+// a generated move that does not leave the own king in check.
 static int JugadaLegal(const char *texto) {
-  ListaMovimientos lista;
   int plyPrevio = TableroGlobal.Ply;
-  TableroGlobal.Ply = 0;
-  int n = GenerarMovimientos(1, lista);
+  int32_t m = JugadaDeTexto(texto);
   int legal = 0;
-  for (int i = 0; i < n; i++) {
-    char propio[6];
-    int32_t m = lista[i].Jugada;
-    if (std::strcmp(MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), propio), texto) != 0)
-      continue;
+  if (m != 0) {
     legal = HacerMovimiento(m, 1);
     DeshacerMovimiento();
-    break;
   }
   TableroGlobal.Ply = plyPrevio;
   return legal;
@@ -91,8 +84,15 @@ static int PrepararConsulta(const char *jugadas) {
   return SQLITE_OK_LIBRO;
 }
 
-// Reports a failed book query; the game then leaves the book, so it is said once.
+// The result code of the last failure reported; SQLITE_OK_LIBRO once a query has worked.
+static int errorInformado = SQLITE_OK_LIBRO;
+
+// Reports a failed book query once per cause: the game leaves the book, but the next
+// position command from the start position puts it back, and the same broken book would
+// otherwise be reported at every move. A query that works makes the next failure news.
 static void InformarErrorLibro(int resultado) {
+  if (resultado == errorInformado) return;
+  errorInformado = resultado;
   std::puts("Opening book error.");
   std::fflush(stdout);
   std::printf("Error code: %d\n", resultado);
@@ -147,6 +147,7 @@ int BuscarJugadaLibro(char *jugadas) {
     InformarErrorLibro(resultado);
     return TerminarConsulta(0);
   }
+  errorInformado = SQLITE_OK_LIBRO;
   // 8. The next move: the four characters after the game's moves and their blank.
   size_t m = std::strlen(jugadas);
   const char *siguiente = m == 0 ? linea : (std::strlen(linea) > m ? linea + m + 1 : "");

@@ -58,13 +58,15 @@ static int ComprobarLinea(const char *partida, const char *arreglo, int estandar
     FenAjedrez960(arreglo, fen, sizeof fen);
   }
   Position_Fen_Startpos(fen);
-  // 2. The moves, each ended by a blank (one is appended to the line).
+  // 2. The moves, each ended by a blank (one is appended to the line). The line must
+  // start with a move: an empty line (or NULL) or a leading blank gives the book nothing
+  // to play.
   std::string texto = std::string(partida) + " ";
   size_t pos = 0;
   for (;;) {
     size_t fin = texto.find(' ', pos);
     size_t largo = fin - pos;
-    if (largo == 0) return 1;        // two blanks in a row (or an empty line) end it
+    if (largo == 0) return pos > 0;  // two blanks in a row end a line after its first move
     if (largo > 4) return 0;         // a promotion or other text the book cannot return
     std::string jugada = texto.substr(pos, largo);
     if (!JugarMovimiento(jugada.c_str())) return 0;

@@ -44,7 +44,24 @@ static bool Empieza(const std::string &linea, const char *prefijo) {
   return linea.compare(0, std::char_traits<char>::length(prefijo), prefijo) == 0;
 }
 
-static bool EsGo(const std::string &linea) { return Empieza(linea, "go"); }
+// The line as the engine's reader hands it on: blanks and tabs around and between the
+// words become single spaces between them.
+static std::string Normalizada(const std::string &linea) {
+  std::string limpia;
+  bool hueco = false;
+  for (char c : linea) {
+    if (c == ' ' || c == '\t') {
+      hueco = true;
+      continue;
+    }
+    if (hueco && !limpia.empty()) limpia += ' ';
+    hueco = false;
+    limpia += c;
+  }
+  return limpia;
+}
+
+static bool EsGo(const std::string &linea) { return Empieza(Normalizada(linea), "go"); }
 
 // The number the dispatcher reads at a fixed offset of the line ("" past its end).
 static int32_t NumeroEn(const std::string &linea, size_t desde) {
@@ -53,7 +70,8 @@ static int32_t NumeroEn(const std::string &linea, size_t desde) {
 
 // Commands whose cost does not depend on anything the loop can cut short are kept small:
 // deep perft, the bench, and hash sizes that only measure the allocator.
-static bool Admitida(const std::string &linea) {
+static bool Admitida(const std::string &texto) {
+  const std::string linea = Normalizada(texto);
   if (Empieza(linea, "perftdiv")) return NumeroEn(linea, 9) <= 3;
   if (Empieza(linea, "perft")) return NumeroEn(linea, 6) <= 3;
   if (Empieza(linea, "bench")) return false;
@@ -94,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
 
   // Whatever the reader still holds belongs to this input: drain it up to a marker line.
   Salir = 0;
+  ReiniciarFinPendiente();
   EscribirEntrada(std::string(FIN_DE_ENTRADA) + "\n");
   do {
     LeerComandos(linea);

@@ -50,11 +50,12 @@ void CrearTransposicion(int megas) {
     return;
   }
   // Without a table every probe misses and every store and clear does nothing; the
-  // command loop ends the program after the current command.
+  // command loop ends the program after the current command, with a failure status.
   TT_Opciones.Ocupadas = 0;
   std::puts("Insufficient memory for hash table.");
   std::fflush(stdout);
   Salir = 1;
+  CodigoSalida = 1;
 }
 
 // Returns 1 after emptying every entry (at "ucinewgame"): no used entries, age 1.

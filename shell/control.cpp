@@ -1,5 +1,5 @@
 // The search control record, the quit flag, the clock, the time budgets and the check
-// the search makes at every node. Owns Salir and TipoJuego.
+// the search makes at every node. Owns Salir, CodigoSalida and TipoJuego.
 #include "shell/control.h"
 
 #include <sys/time.h>
@@ -7,6 +7,7 @@
 #include "shell/shell.h"
 
 int Salir = 0;
+int CodigoSalida = 0;
 TipoControl TipoJuego;
 
 // Returns the wall-clock time in milliseconds, wrapping at 32 bits.
@@ -95,3 +96,7 @@ void ComprobarTiempoCompleto() {
   if (EntradaPausada || !EntradaStdIn()) return;
   LeerEntradaBusqueda();
 }
+
+// Called when "ponderhit" reaches the running search (or the queued search it followed).
+// A ponder search is searched like any other, so there is nothing to switch yet.
+void PonderHit() {}

@@ -6,6 +6,8 @@
 
 // 1 once the program is to end after the current command.
 extern int Salir;
+// The program's exit status: 0, or 1 once a failure has ended it (no hash table).
+extern int CodigoSalida;
 
 // --- Search control record. Times in milliseconds.
 struct TipoControl {
@@ -47,3 +49,4 @@ inline void ComprobarTiempo() {
   ComprobarTiempoCompleto();
 }
 int  EntradaStdIn();                              // 1 when a line (or input) is waiting
+void PonderHit();                                 // "ponderhit" for the running search

@@ -24,21 +24,8 @@ static int RespuestaLibro() {
   char jugada[6] = {0};
   ObtenerJugadaLibro(jugada);
   std::printf("bestmove ");
-  if (TipoJuego.Ajedrez960 == 1 && TipoJuego.SignoEnroque == 1) {
-    ListaMovimientos lista;
-    int n = GenerarMovimientos(1, lista);
-    for (int i = 0; i < n; i++) {
-      char texto[6];
-      int32_t m = lista[i].Jugada;
-      if (std::strcmp(MovimientoCoordenadas(Origen(m), Destino(m), Coronacion(m), texto), jugada) != 0)
-        continue;
-      if (m & FlagEnroque) {
-        std::memset(jugada, 0, sizeof jugada);
-        std::strcpy(jugada, Origen(m) < Destino(m) ? "O-O" : "O-O-O");
-        break;
-      }
-    }
-  }
+  int32_t m = JugadaDeTexto(jugada);
+  if (m != 0) TextoJugada(m, jugada);
   std::puts(jugada);
   std::fflush(stdout);
   return 1;

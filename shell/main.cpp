@@ -23,5 +23,5 @@ int main(int argc, char **argv) {
     }
   }
   TerminarMotor();
-  return 0;
+  return CodigoSalida;
 }

@@ -1,5 +1,5 @@
-// Move text, the castling sign rule and the word utilities of the command parser.
-// Writes no globals.
+// Move text, the castling sign rule, the move a text names and the word utilities of the
+// command parser. Writes no globals (but Ply, which move generation reads).
 #include "shell/movetext.h"
 
 #include <cstdio>
@@ -41,6 +41,48 @@ char *TextoJugada(int32_t jugada, char *buffer) {
     return buffer;
   }
   return MovimientoCoordenadas(Origen(jugada), Destino(jugada), Coronacion(jugada), buffer);
+}
+
+// 1 when the generated move is the one the text names; the promotion letter is read in
+// either case (e7e8Q is e7e8q).
+static int Coincide(int32_t jugada, const char *texto, const char *enroque) {
+  char propio[6];
+  MovimientoCoordenadas(Origen(jugada), Destino(jugada), Coronacion(jugada), propio);
+  if (enroque) return (jugada & FlagEnroque) && std::strcmp(propio, enroque) == 0;
+  if (std::strncmp(propio, texto, 4) != 0) return 0;
+  char letra = texto[4] >= 'A' && texto[4] <= 'Z' ? static_cast<char>(texto[4] - 'A' + 'a') : texto[4];
+  return letra == propio[4] && (letra == '\0' || texto[5] == '\0');
+}
+
+// First generated move, in generation order, that the text names; 0 when none does.
+// In Chess960 "O-O" and "O-O-O" name the castling move written king square to rook square.
+static int32_t BuscarJugada(const char *texto, const TipoMovimiento *lista, int n) {
+  char enroque[6] = {0};
+  const char *esperado = nullptr;
+  if (TipoJuego.Ajedrez960 == 1) {
+    int corto = std::strcmp(texto, "O-O") == 0;
+    int largo = std::strcmp(texto, "O-O-O") == 0;
+    if (corto || largo) {
+      int blancas = TableroGlobal.Turno == 1;
+      int rey = blancas ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
+      int torre = corto ? (blancas ? TableroGlobal.TorreCortaBlancas : TableroGlobal.TorreCortaNegras)
+                        : (blancas ? TableroGlobal.TorreLargaBlancas : TableroGlobal.TorreLargaNegras);
+      esperado = MovimientoCoordenadas(rey, torre, Ninguna, enroque);
+    }
+  }
+  for (int i = 0; i < n; i++) {
+    if (Coincide(lista[i].Jugada, texto, esperado)) return lista[i].Jugada;
+  }
+  return 0;
+}
+
+// Returns the generated move of the current position that the text names, or 0; every
+// reader of move texts (position moves, searchmoves, the book) finds its move here.
+int32_t JugadaDeTexto(const char *texto) {
+  TableroGlobal.Ply = 0;
+  ListaMovimientos lista;
+  int n = GenerarMovimientos(1, lista);
+  return n > 0 ? BuscarJugada(texto, lista, n) : 0;
 }
 
 // Moves the first space-separated word of the text into palabra; the text keeps the rest.

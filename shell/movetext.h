@@ -10,6 +10,9 @@ void ImprimirMovimientoCoordenadas(int desde, int hasta, int coronacion);
 // Text of a move for pv/bestmove lines: "O-O"/"O-O-O" for castling when
 // UCI_Chess960 and the castling sign are both on, coordinates otherwise (>= 6 bytes).
 char *TextoJugada(int32_t jugada, char *buffer);
+// The generated move of the current position that the text names, or 0: coordinates
+// (promotion letter in either case), in Chess960 also "O-O" and "O-O-O". Sets Ply to 0.
+int32_t JugadaDeTexto(const char *texto);
 // Moves the first space-separated word of texto into palabra (capacity bytes).
 void SplitString(char *texto, char *palabra, int capacidad);
 // Offset of buscado in texto at or after inicio, or -1.

@@ -144,12 +144,10 @@ static void OpcionTablas(const char *valor) {
 }
 
 // A path too long for Ruta with its final "/" is refused and the old path kept, since a
-// shortened path would name some other directory.
+// shortened path would name some other directory. A refused path, or the path already
+// held, changes nothing: a change still waiting for "isready" stays pending.
 static void OpcionRuta(const char *valor) {
-  if (std::strcmp(valor, TablaDeFinales.Ruta) == 0 || std::strlen(valor) > LARGO_MAXIMO_RUTA) {
-    TablaDeFinales.RutaCambiada = 0;
-    return;
-  }
+  if (std::strcmp(valor, TablaDeFinales.Ruta) == 0 || std::strlen(valor) > LARGO_MAXIMO_RUTA) return;
   TablaDeFinales.RutaCambiada = 1;
   std::memset(TablaDeFinales.Ruta, 0, sizeof TablaDeFinales.Ruta);
   std::strcpy(TablaDeFinales.Ruta, valor);
@@ -162,10 +160,13 @@ static void OpcionLimiteTablas(const char *valor) {
     TablaDeFinales.Limite = 3;
     return;
   }
-  static const int32_t maximo[4] = {0, 7, 5, 6};  // by kind; kind 0 has no bound
+  static const int32_t maximo[4] = {0, 7, 5, 6};  // by kind
   int tipo = TablaDeFinales.Tipo;
   TablaDeFinales.Limite = v;
   if (tipo >= 1 && tipo <= 3 && v > maximo[tipo]) TablaDeFinales.Limite = 5;
+  // With no kind chosen the value is held to the option's own maximum, so that the
+  // option line never shows a default above its max.
+  if (TablaDeFinales.Limite > 7) TablaDeFinales.Limite = 7;
 }
 
 static void OpcionCacheTablas(const char *valor) {

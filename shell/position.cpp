@@ -47,8 +47,10 @@ void UciNewGame() {
 // Sets up the start position or a FEN and plays the listed moves; the position command.
 void Position_Fen_Startpos(char *texto) {
   char palabra[256];
-  // Every position command starts afresh: only its own last move can make "go" refuse.
+  // Every position command starts afresh: only its own moves can make "go" refuse, and
+  // the book is asked about its own move text alone (none when it has no moves).
   TipoJuego.JugadaIlegal = 0;
+  std::memset(LibroSql.Jugadas, 0, sizeof LibroSql.Jugadas);
   LimpiarPuntuacion(1);
   TableroGlobal.Regla50 = 0;
   TableroGlobal.NumeroClaves = 0;
@@ -91,66 +93,42 @@ void Position_Fen_Startpos(char *texto) {
     const char *jugadas = texto[0] == ' ' ? texto + 1 : texto;
     ListaJugadas(jugadas, static_cast<int>(std::strlen(jugadas)));
   }
-  int encontrada = 0;
+  // The list is played only as far as its moves are legal: a move played after a bad one
+  // would be answered for the wrong side. Every move is tested for leaving its king in
+  // check; at the first that names no move or is illegal, the rest is dropped and "go"
+  // answers the null move until the next position command.
   while (texto[0] != '\0') {
     SplitString(texto, palabra, 256);
     if (palabra[0] == '\0') break;
-    Movimiento(palabra, &encontrada, texto[0] == '\0' ? 1 : 0);
-    encontrada = 0;
-  }
-}
-
-// 1 when the generated move is the one the text names.
-static int Coincide(int32_t jugada, const char *texto, const char *enroque) {
-  char propio[6];
-  MovimientoCoordenadas(Origen(jugada), Destino(jugada), Coronacion(jugada), propio);
-  if (enroque) return (jugada & FlagEnroque) && std::strcmp(propio, enroque) == 0;
-  return std::strcmp(propio, texto) == 0;
-}
-
-// First generated move, in generation order, that the text names; 0 when none does.
-// In Chess960 "O-O" and "O-O-O" name the castling move written king square to rook square.
-static int32_t BuscarJugada(const char *texto, const TipoMovimiento *lista, int n) {
-  char enroque[6] = {0};
-  const char *esperado = nullptr;
-  if (TipoJuego.Ajedrez960 == 1) {
-    int corto = std::strcmp(texto, "O-O") == 0;
-    int largo = std::strcmp(texto, "O-O-O") == 0;
-    if (corto || largo) {
-      int blancas = TableroGlobal.Turno == 1;
-      int rey = blancas ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
-      int torre = corto ? (blancas ? TableroGlobal.TorreCortaBlancas : TableroGlobal.TorreCortaNegras)
-                        : (blancas ? TableroGlobal.TorreLargaBlancas : TableroGlobal.TorreLargaNegras);
-      esperado = MovimientoCoordenadas(rey, torre, Ninguna, enroque);
+    int hecha = 0;
+    Movimiento(palabra, &hecha, 1);
+    if (hecha) continue;
+    if (!TipoJuego.JugadaIlegal) {
+      // Movimiento reports only a move it found; a text that names none is reported here.
+      std::printf("Illegal move: %s\n", palabra);
+      std::fflush(stdout);
+      TipoJuego.JugadaIlegal = 1;
     }
+    break;
   }
-  for (int i = 0; i < n; i++) {
-    if (Coincide(lista[i].Jugada, texto, esperado)) return lista[i].Jugada;
-  }
-  return 0;
 }
 
-// Returns the generated move of the current position that the text names, or 0.
-int32_t JugadaDeTexto(const char *texto) {
-  TableroGlobal.Ply = 0;
-  ListaMovimientos lista;
-  int n = GenerarMovimientos(1, lista);
-  return n > 0 ? BuscarJugada(texto, lista, n) : 0;
-}
-
-// Makes the move the text names, setting *encontrada when it was made legally; a last
-// move that leaves the king in check is reported and marks JugadaIlegal.
+// Makes the move the text names, setting *encontrada when it was made legally. With
+// ultima 1 a move that leaves the king in check is taken back, reported and marks
+// JugadaIlegal; a text that names no move changes nothing and prints nothing.
 void Movimiento(const char *texto, int *encontrada, int ultima) {
   int32_t jugada = JugadaDeTexto(texto);
   if (jugada == 0) return;
-  // After an earlier move that left its king in check (only the last one is tested), the
-  // king could be taken, which the board treats as fatal: refuse that move instead.
+  // A FEN whose side not to move is in check, or an earlier move made without the test
+  // (ultima 0), lets a move take the king, which the board treats as fatal: refuse it.
   if (Capturada(jugada) == ReyBlanco || Capturada(jugada) == ReyNegro) {
     std::printf("Illegal move: %s\n", texto);
+    TipoJuego.JugadaIlegal = 1;
     std::fflush(stdout);
     return;
   }
   if (HacerMovimiento(jugada, ultima) == 0) {
+    DeshacerMovimiento();
     std::printf("Illegal move: %s\n", texto);
     TipoJuego.JugadaIlegal = 1;
     std::fflush(stdout);

@@ -24,7 +24,6 @@ int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and 
 void UciNewGame();                     // start position and fresh game state, no output
 void Position_Fen_Startpos(char *texto);  // arguments of a position command (consumed)
 void Movimiento(const char *texto, int *encontrada, int ultima);
-int32_t JugadaDeTexto(const char *texto);  // the generated move the text names, or 0
 
 // --- The go command (go.cpp)
 extern uint64_t LimiteNodos;           // go nodes N: the search stops past N nodes; 0 = none
@@ -35,7 +34,8 @@ int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; 1 = a 
 // LeerComandos returns the next line (queued lines first) without its ending; 0 and
 // Salir = 1 at end of input.
 int  LeerComandos(std::string &linea);
-void LeerEntradaBusqueda();            // during a search: stop, isready, quit, rest queued
+void LeerEntradaBusqueda();            // during a search: stop, ponderhit, isready, quit, rest queued
 void EsperarDetener();                 // blocks until stop, quit or end of input
-int  LineasEnCola();                   // lines kept during a search, not yet run
+int  LineasEnCola();                   // lines read and not yet run
+void ReiniciarFinPendiente();          // forgets a quit read during a search (fuzz harness)
 extern int EntradaPausada;             // 1 while the bench runs: its searches read no input

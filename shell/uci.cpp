@@ -73,7 +73,7 @@ static int ProfundidadPerft(const char *argumento) {
 //   command      test                               reply                 during a search
 //   ucinewgame   prefix "ucinewgame"                none                  queued
 //   uci          first bytes "uci"                  id, options, uciok    queued
-//   isready      prefix "isready"                   readyok               answered at once
+//   isready      prefix "isready"                   readyok               at once if nothing is queued
 //   setoption    the ten option prefixes            none                  queued
 //   position     prefix "position", args at 10th    "Illegal move", FEN   queued
 //   go           first bytes "go", args at 4th      info..., bestmove;    queued
@@ -81,11 +81,14 @@ static int ProfundidadPerft(const char *argumento) {
 //   book         prefix "book" with SQLite loaded   book check report     queued
 //   perftdiv N   prefix "perftdiv", N at 10th       divided counts        queued
 //   perft N      prefix "perft", N at 7th           node count            queued
-//   quit         prefix "quit"                      none, program ends    ends search, then program
+//   quit         prefix "quit"                      none, program ends    ends search, runs the queue
 //   eval         prefix "eval"                      evaluation terms      queued
 //   bench        prefix "bench"                     node signature        queued
 //   stop         (no rule outside a search)         none                  stops the search
+//   ponderhit    (no rule outside a search)         none                  PonderHit
 //
+// The reader hands every line with its words single-spaced (input.cpp). During a search,
+// "stop" and "ponderhit" that follow a queued "go" wait and act on that go's search.
 // Runs the first rule the command line matches; called once per line by the loop.
 void UciEntrada(char *linea) {
   if (std::strncmp(linea, "ucinewgame", 10) == 0) {

@@ -1,13 +1,11 @@
-// Tablebase settings record and the Scorpio bitbases: opening the library, loading the
-// bitbases and probing the board. Writes TablaDeFinales and the EGBB_ globals.
+// The Scorpio bitbases: opening the library, loading the bitbases and probing the board.
+// Writes TablaDeFinales (its Scorpio fields) and the EGBB_ globals.
 #include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "board/board.h"
 #include "tablebases/tablebases.h"
-
-TipoTablaDeFinales TablaDeFinales;
 
 const char *EGBB_NOMBRE = "./libegbb_x86.so";
 void *EGBB_hmod = nullptr;
@@ -25,12 +23,6 @@ static int BitbasesCargadas = 0;
 static const int MAX_HOMBRES_EGBB = 9;
 static const int MAX_FIGURAS_LISTA = 5;   // queens, rooks, bishops or knights of one colour
 static const int MAX_PEONES_LISTA = 10;
-
-// 1 when Ruta holds a usable directory: not empty and terminated within its 256 bytes.
-int RutaTablasValida() {
-  return TablaDeFinales.Ruta[0] != 0 &&
-         memchr(TablaDeFinales.Ruta, 0, sizeof(TablaDeFinales.Ruta)) != nullptr;
-}
 
 // Opens the bitbase library and resolves both entry points; 1 on full success.
 // A handle left open by an earlier incomplete attempt is closed first.

@@ -22,7 +22,8 @@ struct TipoTablaDeFinales {
   int32_t  Limite;            // most men (kings included) the search probes
   void    *RutasGaviota;      // Gaviota path list handle
 };
-extern TipoTablaDeFinales TablaDeFinales;
+extern TipoTablaDeFinales TablaDeFinales;  // settings.cpp
+int  RutaTablasValida();           // 1 when Ruta is non-empty and zero-terminated (settings.cpp)
 
 // --- Scorpio bitbases (scorpio.cpp). The library is opened from EGBB_NOMBRE.
 typedef int (*EGBB_LOAD_FN)(char *ruta, int cacheBytes, int opcion);
@@ -32,7 +33,6 @@ extern void         *EGBB_hmod;        // library handle; null when closed
 extern EGBB_LOAD_FN  EGBB_load_egbb;   // "load_egbb_xmen"
 extern EGBB_PROBE_FN EGBB_probe_egbb;  // "probe_egbb_xmen"
 
-int  RutaTablasValida();           // 1 when Ruta is non-empty and zero-terminated
 int  Cargar_egbb_dll();
 void CargarEgbb();
 int  Descargar_egbb_dll();

@@ -18,7 +18,8 @@ static bool MueveNegras(const std::string &m) { return m.size() >= 4 && (m[1] ==
 struct CasoConsulta {
   const char *posicion;
   const char *libro;  // the book's answer, or "" when the engine must search
-  int lado;           // side that the searched answer must move: 1 white, 0 black, -1 unchecked
+  int lado;           // side that the searched answer must move: 1 white, 0 black, -1 unchecked,
+                      // 2 none: the move list is refused and go answers the null move
 };
 
 class ConsultaEstandar : public ::testing::TestWithParam<CasoConsulta> {};
@@ -38,7 +39,9 @@ TEST_P(ConsultaEstandar, AnswersOnlyALegalContinuationOfTheExactMoves) {
     EXPECT_EQ(jugada, c.libro) << c.posicion;
   } else {
     EXPECT_FALSE(deLibro) << c.posicion << " answered " << jugada;
-    if (c.lado >= 0) {
+    if (c.lado == 2) {
+      EXPECT_EQ(jugada, "0000") << c.posicion;
+    } else if (c.lado >= 0) {
       EXPECT_TRUE(c.lado == 0 ? MueveNegras(jugada) : MueveBlancas(jugada)) << c.posicion << " answered " << jugada;
     }
   }
@@ -52,15 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The line ends with the game's moves, or no line begins with them.
         CasoConsulta{"position startpos moves e2e4 e7e5 g1f3 b8c6", "", -1},
         CasoConsulta{"position startpos moves d2d4", "", 0},
-        // Upper case is no move: white is still to move, and no line begins with E2E4.
-        CasoConsulta{"position startpos moves E2E4", "", 1},
-        // "%" and "_" are plain characters of the value, not wildcards.
-        CasoConsulta{"position startpos moves e2e4 %", "", 0},
-        CasoConsulta{"position startpos moves e2e4 e7e_", "", 0},
-        CasoConsulta{"position startpos moves e2e4 ' OR Partida LIKE '%", "", 0},
-        CasoConsulta{"position startpos moves e2e4 e7e5 g1f3 b8c_", "", 0},
-        // A part of a move is no move.
-        CasoConsulta{"position startpos moves e2e4 e7e", "", 0},
+        // Upper case is no move, nor a part of a move: the list is refused before the book
+        // is asked. (Texts that are no moves reach the query in LibroEnProceso's tests.)
+        CasoConsulta{"position startpos moves E2E4", "", 2},
+        CasoConsulta{"position startpos moves e2e4 %", "", 2},
+        CasoConsulta{"position startpos moves e2e4 e7e", "", 2},
         // The line continues with a move black cannot play.
         CasoConsulta{"position startpos moves c2c4", "", 0},
         // A promotion is stored with its letter; its first four characters name no move.
@@ -89,6 +88,48 @@ TEST(ConsultaLibro, OutOfBookUntilTheNextStartPositionAndFenGamesStayOut) {
   EXPECT_FALSE(deLibro);
   EXPECT_EQ(PedirJugada(motor, "position startpos moves e2e4 e7e5", deLibro), "g1f3");
   EXPECT_TRUE(deLibro);
+}
+
+// The move text of a position command is the book's only view of the game: a later
+// position command without moves, or a new game, leaves none of it behind.
+TEST(ConsultaLibro, NoStaleMoveTextAfterAPositionWithoutMovesOrANewGame) {
+  std::string dir = CrearLibro({"e2e4 e7e5 g1f3 b8c6"});
+  MotorLibro motor(dir);
+  ActivarLibro(motor);
+  for (const char *despues : {"position startpos", "ucinewgame\nposition startpos", "ucinewgame"}) {
+    motor.Send("position startpos moves e2e4");
+    motor.Send(despues);
+    motor.Send("go depth 1");
+    std::vector<std::string> lineas = motor.ReadUntil("bestmove");
+    ASSERT_FALSE(lineas.empty()) << despues;
+    EXPECT_EQ(lineas, std::vector<std::string>{"bestmove e2e4"}) << despues;
+  }
+}
+
+// A book that cannot be read is reported once, not at every move of every game; once it
+// reads again, a new failure is reported again.
+TEST(ConsultaLibro, ABrokenBookIsReportedOncePerCause) {
+  std::string dir = CrearLibro({"e2e4 e7e5 g1f3 b8c6"});
+  MotorLibro motor(dir);
+  ActivarLibro(motor);
+  auto errores = [&motor](const std::vector<std::string> &posiciones) {
+    int n = 0;
+    for (const std::string &p : posiciones) {
+      motor.Send(p);
+      motor.Send("go depth 1");
+      for (const auto &l : motor.ReadUntil("bestmove")) n += l == "Opening book error.";
+    }
+    return n;
+  };
+  const std::vector<std::string> partida = {"position startpos", "position startpos moves e2e4 e7e5",
+                                            "ucinewgame\nposition startpos moves d2d4"};
+  EjecutarSql(dir + "/Book.db", "ALTER TABLE Book RENAME TO Libro");
+  EXPECT_EQ(errores(partida), 1);
+  EXPECT_EQ(errores(partida), 0);
+  EjecutarSql(dir + "/Book.db", "ALTER TABLE Libro RENAME TO Book");
+  EXPECT_EQ(errores({"position startpos"}), 0);
+  EjecutarSql(dir + "/Book.db", "ALTER TABLE Book RENAME TO Libro");
+  EXPECT_EQ(errores(partida), 1);
 }
 
 TEST(ConsultaLibro, MatchesCaseSensitivelyWhateverTheColumnCollation) {

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOpcion{"setoption name OwnBook value true", "option name OwnBook type check default true"},
         CasoOpcion{"setoption name OwnBook value false", "option name OwnBook type check default false"},
         CasoOpcion{"setoption name OwnBook value True", "option name OwnBook type check default false"},
-        CasoOpcion{"setoption name OwnBook value true ", "option name OwnBook type check default false"},
+        CasoOpcion{"setoption name OwnBook value\ttrue ", "option name OwnBook type check default true"},
         CasoOpcion{"setoption name OwnBookLimit value 11", "option name OwnBookLimit type spin default 8 min"},
         CasoOpcion{"setoption name OwnBookLimit value 0", "option name OwnBookLimit type spin default 2 min"},
         CasoOpcion{"setoption name OwnBookLimit value -3", "option name OwnBookLimit type spin default 2 min"},
@@ -205,6 +205,31 @@ TEST_F(LibroEnProceso, AThousandLookupsLeaveNoHandleOpen) {
   EXPECT_EQ(DescriptoresLibro("/proc/self/fd"), 0);
   // Every connection and statement gave its memory back to SQLite.
   EXPECT_EQ(sqlite3_memory_used(), memoria);
+}
+
+TEST_F(LibroEnProceso, EveryCharacterOfTheMoveTextIsAValueNeverAWildcardOrSql) {
+  // The board is the one the real continuation would be played on, so that a pattern
+  // that matched too much would find a legal move (g1f3) and answer it.
+  struct Caso { const char *posicion; const char *jugadas; int encontrada; };
+  const Caso casos[] = {
+      {"startpos moves e2e4 e7e5", "e2e4 e7e5", 1},
+      {"startpos moves e2e4 e7e5", "e2e4 e7e_", 0},
+      {"startpos moves e2e4 e7e5", "e2e4 e7%", 0},
+      {"startpos moves e2e4 e7e5", "E2E4 E7E5", 0},
+      {"startpos moves e2e4 e7e5", "e2e4 e7e5' OR Partida LIKE '%", 0},
+      {"startpos moves e2e4", "%", 0},
+  };
+  for (const Caso &c : casos) {
+    char posicion[64];
+    std::strcpy(posicion, c.posicion);
+    Position_Fen_Startpos(posicion);
+    std::strcpy(LibroSql.Jugadas, c.jugadas);
+    EXPECT_EQ(BuscarJugadaLibro(LibroSql.Jugadas), c.encontrada) << c.jugadas;
+    if (c.encontrada) {
+      EXPECT_STREQ(LibroSql.JugadaLibro, "g1f3");
+    }
+    LibroSql.FueraDeLibro = 0;
+  }
 }
 
 TEST_F(LibroEnProceso, ClosingWithoutHandlesOnlyClearsTheMoveText) {

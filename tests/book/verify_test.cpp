@@ -50,10 +50,24 @@ INSTANTIATE_TEST_SUITE_P(
                          {"e2e4 f7f6 d1h5 a7a6"},
                          {"Illegal move: a7a6", "Opening book error.", "Incorrect opening in: e2e4 f7f6 d1h5 a7a6",
                           "Move: a7a6", "Error code: 100"}},
+        // A row must start with a move: the first four characters are the book's first move.
+        CasoVerificacion{"EmptyRow", {"e2e4 e7e5", ""},
+                         {"Opening book error.", "Incorrect opening in: ", "Move: ", "Error code: 100"}},
+        CasoVerificacion{"LeadingBlank", {" e2e4 e7e5"},
+                         {"Opening book error.", "Incorrect opening in:  e2e4 e7e5", "Move: ", "Error code: 100"}},
         CasoVerificacion{"LineOver100CharactersIsShownEmpty",
                          {Largo120()},
                          {"Opening book error.", "Incorrect opening in: ", "Move: e2e5", "Error code: 100"}}),
     [](const ::testing::TestParamInfo<CasoVerificacion> &i) { return std::string(i.param.nombre); });
+
+TEST(VerificarLibro, NullRowFails) {
+  std::string dir = CrearLibro({"e2e4 e7e5"});
+  EjecutarSql(dir + "/Book.db", "INSERT INTO Book VALUES (NULL); INSERT INTO Book VALUES ('d2d4')");
+  MotorLibro motor(dir);
+  motor.Send("book");
+  EXPECT_EQ(Sincronizar(motor), (std::vector<std::string>{"Analyzing opening book...", "Opening book error.",
+                                                          "Incorrect opening in: ", "Move: ", "Error code: 100"}));
+}
 
 TEST(VerificarLibro, MissingTableAndMissingFile) {
   MotorLibro sinTabla(CrearLibro({}, {}, false));

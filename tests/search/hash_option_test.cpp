@@ -63,13 +63,14 @@ TEST(OpcionHash, FailedAllocationEndsTheProgramCleanly) {
   motor.Send("setoption name Hash value 1024");
   const auto lineas = motor.ReadUntil("Insufficient memory for hash table.");
   ASSERT_FALSE(lineas.empty());
-  // The program ends after that command, without touching the missing table.
-  EXPECT_EQ(motor.Wait(), 0);
+  // The program ends after that command, without touching the missing table, and says
+  // that it failed.
+  EXPECT_EQ(motor.Wait(), 1);
 #endif
 }
 
 // A limit that holds the engine (about 15 MB) but not its default 16 MB table: the start-up
-// reset and shutdown run without a table, and the program ends with status 0.
+// reset and shutdown run without a table, and the program ends with status 1.
 TEST(OpcionHash, FailedAllocationAtStartUp) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
@@ -80,7 +81,7 @@ TEST(OpcionHash, FailedAllocationAtStartUp) {
   while (motor.ReadLine(linea, 10000))
     if (linea == "Insufficient memory for hash table.") mensaje = true;
   EXPECT_TRUE(mensaje);
-  EXPECT_EQ(motor.Wait(), 0);
+  EXPECT_EQ(motor.Wait(), 1);
 #endif
 }
 

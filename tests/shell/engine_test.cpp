@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <set>
 #include <string>
@@ -152,21 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
                      {"FEN format incorrect."}, 2, "400"},
         PositionCase{{"position fen 4k3/8/8/8/8/8/8/4K3 moves e1e2"}, {"FEN format incorrect."}, 2, "400"},
         PositionCase{{"position fen"}, {"FEN format incorrect."}, 1, "20"},
-        // A move text that names no move is skipped; the others still apply.
-        PositionCase{{"position startpos moves e3e4 e2e4"}, {}, 3, "13160"},
-        PositionCase{{"position startpos moves E2E4"}, {}, 2, "400"},
-        // Promotion letters are lower case only. The new queen takes b5 from the black
-        // king (4 replies), a knight takes none (5); unplayed, white has 9 moves.
-        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8Q"}, {}, 1, "9"},
+        // The list is played only as far as its moves are legal: at the first text that
+        // names no move, or a move that leaves its king in check, the rest is dropped.
+        PositionCase{{"position startpos moves e3e4 e2e4"}, {"Illegal move: e3e4"}, 3, "8902"},
+        PositionCase{{"position startpos moves E2E4"}, {"Illegal move: E2E4"}, 2, "400"},
+        PositionCase{{"position startpos moves e2e4 e2e4 e7e5"}, {"Illegal move: e2e4"}, 1, "20"},
+        // After 3.Bb5+ black is in check: a7a6 is refused and g1f3 never played.
+        PositionCase{{"position startpos moves e2e4 d7d5 f1b5 a7a6 g1f3"}, {"Illegal move: a7a6"}, 1, "5"},
+        // The promotion letter is read in either case. The new queen takes b5 from the
+        // black king (4 replies), a knight takes none (5).
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8Q"}, {}, 1, "4"},
         PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8q"}, {}, 1, "4"},
-        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8n"}, {}, 1, "5"},
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8N"}, {}, 1, "5"},
+        PositionCase{{"position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8qq"}, {"Illegal move: e7e8qq"}, 1, "9"},
         // "O-O" is no move text in standard chess.
-        PositionCase{{std::string("position fen ") + kKiwipete + " moves O-O"}, {}, 1, "48"},
-        // The bishop on e2 is pinned: an illegal last move is made and reported...
+        PositionCase{{std::string("position fen ") + kKiwipete + " moves O-O"}, {"Illegal move: O-O"}, 1, "48"},
+        // The bishop on e2 is pinned: the move is refused and taken back, first or last.
         PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3"},
-                     {"Illegal move: e2d3"}, 0, ""},
-        // ...an earlier one is made without a word.
-        PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3 e8d8"}, {}, 0, ""}));
+                     {"Illegal move: e2d3"}, 1, "4"},
+        PositionCase{{"position fen 4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1 moves e2d3 e8d8"},
+                     {"Illegal move: e2d3"}, 1, "4"},
+        // The side not to move is in check: taking its king is refused, and said once.
+        PositionCase{{"position fen 4k3/8/8/8/8/8/4r3/4K3 b - - 0 1 moves e2e1 e8d8"},
+                     {"Illegal move: e2e1"}, 0, ""}));
 
 TEST(PositionCommand, Chess960CastlingWords) {
   // Rooks on b and g files, king on e: O-O puts the king on g1 and the rook on f1.
@@ -191,13 +200,6 @@ TEST(PositionCommand, Chess960CastlingWords) {
   std::set<std::string> black = RootMoves(engine);
   EXPECT_TRUE(black.count("e8g8")) << "black to move with its own short castling";
   EXPECT_FALSE(black.count("e1g1"));
-}
-
-// 1 when "go" is answered by a real search (a bestmove for "go depth 1").
-static bool SearchAnswers() {
-  EngineProcess engine;
-  engine.Send("go depth 1");
-  return !engine.ReadUntil("bestmove", 5000).empty();
 }
 
 TEST(GoCommand, IllegalLastMoveIsAnsweredWithTheNullMoveUntilTheNextPosition) {
@@ -226,11 +228,33 @@ TEST(GoCommand, IllegalLastMoveIsAnsweredWithTheNullMoveUntilTheNextPosition) {
   }
 }
 
+// After a bad move list, "go" answers the null move, never a move of the side that the
+// skipped moves would have left to move; a promotion letter in upper case is a move.
+TEST(GoCommand, BadMoveListsAreReportedAndAnsweredWithTheNullMove) {
+  struct Case { std::string moves; std::string report; };
+  const Case cases[] = {
+      {"e2e5", "Illegal move: e2e5"},
+      {"e2e4 e2e4 e7e5", "Illegal move: e2e4"},
+      {"e2e4 d7d5 f1b5 a7a6 g1f3", "Illegal move: a7a6"},
+      {"e2e4 e7e5 g1f3 b8c6 xyz", "Illegal move: xyz"},
+  };
+  EngineProcess engine;
+  engine.Sync();
+  for (const Case &c : cases) {
+    engine.Write("position startpos moves " + c.moves + "\ngo depth 2\n");
+    std::vector<std::string> lines = engine.ReadUntil("bestmove");
+    ASSERT_FALSE(lines.empty()) << c.moves;
+    EXPECT_EQ(lines, (std::vector<std::string>{c.report, "bestmove 0000"})) << c.moves;
+  }
+  // e7e8Q is e7e8q: black is to move and answers with its king.
+  engine.Write("position fen 8/4P3/k7/8/8/8/8/4K3 w - - 0 1 moves e7e8Q\ngo depth 2\n");
+  std::vector<std::string> lines = engine.ReadUntil("bestmove");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().substr(0, 11), "bestmove a6") << lines.back();
+}
+
 class DuringSearch : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!SearchAnswers()) GTEST_SKIP() << "the search gives no bestmove yet";
-  }
   // Lines until a bestmove, failing when none comes within the bound.
   static std::vector<std::string> UntilBestmove(EngineProcess &engine, int ms = 10000) {
     std::vector<std::string> lines = engine.ReadUntil("bestmove", ms);
@@ -266,9 +290,9 @@ TEST_F(DuringSearch, LinesDuringASearchRunInOrderAfterIt) {
   EngineProcess engine;
   engine.Send("go infinite");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  engine.Write("position startpos moves e2e4\ngo depth 1\n");
+  engine.Write("position startpos moves e2e4\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  engine.Send("stop");
+  engine.Write("stop\ngo depth 1\n");
   std::vector<std::string> first = UntilBestmove(engine);
   std::vector<std::string> second = UntilBestmove(engine);
   ASSERT_FALSE(second.empty());
@@ -278,12 +302,16 @@ TEST_F(DuringSearch, LinesDuringASearchRunInOrderAfterIt) {
   EXPECT_TRUE(best[10] == '7' || best[10] == '8') << best;
 }
 
-TEST_F(DuringSearch, QuitEndsTheSearchAndTheProgram) {
+TEST_F(DuringSearch, QuitRunsTheLinesBeforeItThenEndsTheProgram) {
   EngineProcess engine;
   engine.Send("go infinite");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  engine.Write("position startpos moves e2e4\ngo depth 1\nquit\n");
-  std::vector<std::string> lines = UntilBestmove(engine);
+  // The queued search is stopped at once too, and still answers, for the side to move.
+  engine.Write("position startpos moves e2e4\ngo infinite\nquit\ngo depth 1\n");
+  UntilBestmove(engine);
+  std::vector<std::string> second = UntilBestmove(engine);
+  ASSERT_FALSE(second.empty());
+  EXPECT_TRUE(second.back()[10] == '7' || second.back()[10] == '8') << second.back();
   EXPECT_EQ(engine.Wait(10000), 0);
   std::string line;
   while (engine.ReadLine(line, 200)) EXPECT_NE(line.rfind("bestmove", 0), 0u) << "search after quit";
@@ -324,4 +352,73 @@ TEST_F(DuringSearch, SearchmovesRestrictsTheRoot) {
   ASSERT_FALSE(lines.empty());
   best = lines.back().substr(9, 4);
   EXPECT_TRUE(best != "a2a3" && best != "h2h3") << lines.back();
+}
+
+// The bestmove, readyok and perft lines among everything the engine printed until it
+// exited (not the info lines, nor start-up notes about missing libraries).
+static std::vector<std::string> AnswersUntilExit(EngineProcess &engine) {
+  std::vector<std::string> answers;
+  std::string line;
+  while (engine.ReadLine(line, 20000)) {
+    if (line.rfind("bestmove", 0) == 0 || line == "readyok" || std::isdigit(line[0]))
+      answers.push_back(line);
+  }
+  return answers;
+}
+
+// Whole sessions sent in one write, as match managers and scripts send them: each line
+// is carried out in its place in the input.
+TEST_F(DuringSearch, SessionsInOneWriteRunInOrder) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> answers;  // bestmove lines written as "bestmove"
+  };
+  const std::string pair = "go infinite\nstop\n";
+  const Case cases[] = {
+      {"position startpos\n" + pair + pair + "quit\n", {"bestmove", "bestmove"}},
+      {"position startpos\n" + pair + pair + pair + pair + "quit\n",
+       {"bestmove", "bestmove", "bestmove", "bestmove"}},
+      // A perft queued during a search runs after its bestmove, an isready after the perft.
+      {"position startpos\ngo infinite\nperft 4\nisready\nstop\nquit\n",
+       {"bestmove", "197281", "readyok"}},
+      // quit and end of input stop the search at once, then the queued perft runs.
+      {"position startpos\ngo infinite\nperft 4\nquit\n", {"bestmove", "197281"}},
+      {"position startpos\ngo infinite\nperft 4\n", {"bestmove", "197281"}},
+      // Every blank form of stop is stop.
+      {"go infinite\nstop \nisready\nquit\n", {"bestmove", "readyok"}},
+      {"go infinite\n stop\nisready\nquit\n", {"bestmove", "readyok"}},
+      {"go infinite\nstop\t\nisready\nquit\n", {"bestmove", "readyok"}},
+      {"go infinite\nstop x\nisready\nquit\n", {"bestmove", "readyok"}},
+      {"go infinite\n\t stop \t\nisready\nquit\n", {"bestmove", "readyok"}},
+  };
+  for (const Case &c : cases) {
+    EngineProcess engine;
+    engine.Write(c.input);
+    if (c.input.find("quit") == std::string::npos) engine.CloseInput();
+    std::vector<std::string> answers = AnswersUntilExit(engine);
+    for (std::string &a : answers) {
+      if (a.rfind("bestmove ", 0) == 0) a = "bestmove";
+    }
+    EXPECT_EQ(answers, c.answers) << c.input;
+    EXPECT_EQ(engine.Wait(10000), 0) << c.input;
+  }
+}
+
+TEST(CommandLoop, CommandsAreKnownByTheirFirstWordWhateverTheBlanks) {
+  EngineProcess engine;
+  engine.Sync();
+  engine.Write("\t position  startpos\tmoves  e2e4 \n  perft\t1 \n");
+  std::string line;
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "20");
+  engine.Write("  isready\t\n");
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "readyok");
+  engine.Write("setoption  name\tPreventTimeout value  77 \n uci \n");
+  std::vector<std::string> lines = engine.ReadUntil("uciok");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "option name PreventTimeout type spin default 77 min 0 max 500"),
+            lines.end());
+  engine.Write(" quit \n");
+  EXPECT_EQ(engine.Wait(), 0);
 }

@@ -92,12 +92,20 @@ TEST(LeerComandos, EndingsSplitAcrossReads) {
 }
 
 TEST(LeerComandos, LineLongerThanAnyBufferArrivesWhole) {
-  std::string longLine = "position startpos moves" + std::string(100000, ' ') + "e2e4";
+  std::string longLine = "position startpos moves";
+  while (longLine.size() < 100000) longLine += " g1f3 g8f6 f3g1 f6g8";
+  longLine += " e2e4";
   std::string out = RunWithInput(longLine + "\nisready\n", true, [] {
     std::string line;
     while (LeerComandos(line)) std::printf("%zu:%s|", line.size(), line.substr(line.size() - 4).c_str());
   });
   EXPECT_EQ(out, std::to_string(longLine.size()) + ":e2e4|7:eady|");
+}
+
+TEST(LeerComandos, BlanksAndTabsAroundAndBetweenWordsBecomeSingleSpaces) {
+  EXPECT_EQ(RunWithInput("  stop \n\tisready\t\nsetoption  name\tHash \t value 32  \n \t \nx\n",
+                         true, EchoLines),
+            "[stop][isready][setoption name Hash value 32][][x]END1");
 }
 
 TEST(EntradaStdIn, SeesLinesAlreadyInTheBuffer) {
@@ -114,34 +122,71 @@ TEST(EntradaStdIn, SeesLinesAlreadyInTheBuffer) {
   EXPECT_EQ(out, "go infinite|1|1|0");
 }
 
-TEST(LeerEntradaBusqueda, AnswersReadyQueuesTheRestInOrder) {
-  std::string out = RunWithInput(
-      "isready\nposition startpos moves e2e4\nsetoption name Hash value 32\nstop \ngo depth 1\n",
-      false, [] {
-        TipoJuego.Detener = 0;
-        while (LineasEnCola() < 4) LeerEntradaBusqueda();
-        std::printf("detener=%d salir=%d|", TipoJuego.Detener, Salir);
-        std::string line;
-        for (int i = 0; i < 4; i++) {
-          LeerComandos(line);
-          std::printf("%s|", line.c_str());
-        }
-      });
-  // "stop " with a trailing space is not "stop": it is kept like any other line.
-  EXPECT_EQ(out, "readyok\ndetener=0 salir=0|position startpos moves e2e4|"
-                 "setoption name Hash value 32|stop |go depth 1|");
+// Runs LeerEntradaBusqueda until the search is stopped, then prints the flags and every
+// line the loop is handed afterwards, up to the end.
+static void SearchThenLoop() {
+  TipoJuego.Detener = 0;
+  Salir = 0;
+  while (!TipoJuego.Detener) LeerEntradaBusqueda();
+  std::printf("detener=%d salir=%d|", TipoJuego.Detener, Salir);
+  std::string line;
+  while (LeerComandos(line)) std::printf("%s|", line.c_str());
+  std::printf("END%d", Salir);
 }
 
-TEST(LeerEntradaBusqueda, QuitAndEndOfInputStopTheSearchAndTheProgram) {
-  auto probe = [] {
+TEST(LeerEntradaBusqueda, EachLineInItsPlaceInTheInputOrder) {
+  struct Case { const char *input; const char *output; };
+  const Case cases[] = {
+      // isready with nothing before it is answered at once; a position waits; stop acts.
+      {"isready\nposition startpos moves e2e4\nstop\ngo depth 1\n",
+       "readyok\ndetener=1 salir=0|position startpos moves e2e4|go depth 1|END1"},
+      // isready behind a waiting line waits with it; blank forms of stop are stop.
+      {"ucinewgame\nisready\n stop\t\n", "detener=1 salir=0|ucinewgame|isready|END1"},
+      {"stop x\nisready\n", "detener=1 salir=0|isready|END1"},
+      {"stop \n", "detener=1 salir=0|END1"},
+      // "stopped" is not stop: it waits like any other line, until end of input.
+      {"stopped\n", "detener=1 salir=0|stopped|END1"},
+      // A stop after a queued go is that go's: it waits with it, and so does the isready.
+      {"go depth 1\nstop\nisready\nponderhit\nstop\n",
+       "detener=1 salir=0|go depth 1|stop|isready|ponderhit|stop|END1"},
+      // Lines after a stop stay unread until the search has ended.
+      {"stop\nisready\nquit\n", "detener=1 salir=0|isready|quit|END1"},
+      // quit stops the search; the lines before it run, the ones after it never.
+      {"perft 1\nquit\nperft 2\n", "detener=1 salir=0|perft 1|END1"},
+      {"quit now\n", "detener=1 salir=0|END1"},
+      // End of input counts as quit.
+      {"position startpos\n", "detener=1 salir=0|position startpos|END1"},
+      {"", "detener=1 salir=0|END1"},
+      // Empty lines are dropped; stop\r\n is stop.
+      {"\n\nstop\r\n", "detener=1 salir=0|END1"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(RunWithInput(c.input, true, SearchThenLoop), c.output) << c.input;
+  }
+}
+
+TEST(LeerEntradaBusqueda, AQueuedSearchSeesTheLinesThatFollowedItsGo) {
+  // The first search puts off its go and what follows; the second, started by that go,
+  // takes the stop meant for it and leaves the rest queued; so does the third.
+  std::string out = RunWithInput("go infinite\nstop\nisready\ngo infinite\nstop\n", false, [] {
     TipoJuego.Detener = 0;
     Salir = 0;
+    while (LineasEnCola() < 5) LeerEntradaBusqueda();
+    std::printf("1:%d|", TipoJuego.Detener);
+    std::string line;
+    LeerComandos(line);
+    std::printf("%s|", line.c_str());
     while (!TipoJuego.Detener) LeerEntradaBusqueda();
-    std::printf("detener=%d salir=%d cola=%d", TipoJuego.Detener, Salir, LineasEnCola());
-  };
-  EXPECT_EQ(RunWithInput("quit\n", false, probe), "detener=1 salir=1 cola=0");
-  EXPECT_EQ(RunWithInput("position startpos\n", true, probe), "detener=1 salir=1 cola=1");
-  EXPECT_EQ(RunWithInput("stop\r\n", false, probe), "detener=1 salir=0 cola=0");
+    std::printf("2:%d cola=%d|", TipoJuego.Detener, LineasEnCola());
+    LeerComandos(line);
+    std::printf("%s|", line.c_str());
+    LeerComandos(line);
+    std::printf("%s|", line.c_str());
+    TipoJuego.Detener = 0;
+    while (!TipoJuego.Detener) LeerEntradaBusqueda();
+    std::printf("3:%d cola=%d", TipoJuego.Detener, LineasEnCola());
+  });
+  EXPECT_EQ(out, "1:0|go infinite|2:1 cola=3|isready|go infinite|3:1 cola=0");
 }
 
 TEST(EsperarDetener, BlocksUntilStopAndAnswersReadyMeanwhile) {

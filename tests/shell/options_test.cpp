@@ -56,8 +56,8 @@ TEST(UciCommand, IdentificationAndDefaultOptionsInOrder) {
       "option name UCI_Chess960CastlingSign type combo default UCI var UCI var O-O/O-O-O",
       "uciok",
   };
-  // The two book options are shown only when the SQLite library was loaded.
-  if (OptionLine(lines, "OwnBook").empty()) expected.erase(expected.begin() + 3, expected.begin() + 5);
+  // The two book options are shown only when the SQLite library was loaded, which it
+  // always is here (tests/book has the engine built without it).
   EXPECT_EQ(lines, expected);
 }
 
@@ -121,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "option name EndGamesTableBasesLimit type spin default 3 min 3 max 7"},
         OptionCase{{"setoption name EndGamesTableBasesLimit value 6"}, "EndGamesTableBasesLimit",
                    "option name EndGamesTableBasesLimit type spin default 6 min 3 max 7"},
+        // Every default stays within its min and max, whatever value was sent.
+        OptionCase{{"setoption name EndGamesTableBasesLimit value 8"}, "EndGamesTableBasesLimit",
+                   "option name EndGamesTableBasesLimit type spin default 7 min 3 max 7"},
+        OptionCase{{"setoption name EndGamesTableBasesLimit value 99999999999"}, "EndGamesTableBasesLimit",
+                   "option name EndGamesTableBasesLimit type spin default 7 min 3 max 7"},
+
         OptionCase{{"setoption name EndGamesTableBasesCache value 600"}, "EndGamesTableBasesCache",
                    "option name EndGamesTableBasesCache type spin default 16 min 4 max 512"},
         OptionCase{{"setoption name EndGamesTableBasesCache value 1"}, "EndGamesTableBasesCache",
@@ -131,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "option name UCI_Chess960 type check default true"},
         OptionCase{{"setoption name UCI_Chess960 value true", "setoption name UCI_Chess960 value True"},
                    "UCI_Chess960", "option name UCI_Chess960 type check default true"},
+        // Blanks around the words are no part of them: "true " is true.
         OptionCase{{"setoption name UCI_Chess960 value true "}, "UCI_Chess960",
+                   "option name UCI_Chess960 type check default true"},
+        OptionCase{{"setoption name UCI_Chess960 value tr ue"}, "UCI_Chess960",
                    "option name UCI_Chess960 type check default false"},
         OptionCase{{"setoption name UCI_Chess960CastlingSign value O-O/O-O-O"},
                    "UCI_Chess960CastlingSign",
@@ -151,7 +160,7 @@ static void Set(const std::string &line) {
 TEST(SetOption, TablebaseLimitDependsOnTheKind) {
   struct Case { int kind; int value; int limit; };
   const Case cases[] = {{2, 7, 5}, {2, 5, 5}, {3, 7, 5}, {3, 6, 6}, {1, 7, 7},
-                        {0, 7, 7}, {0, 40, 40}, {3, 2, 3}, {2, -4, 3}};
+                        {0, 7, 7}, {0, 8, 7}, {0, 40, 7}, {3, 2, 3}, {2, -4, 3}};
   for (const auto &c : cases) {
     TablaDeFinales.Tipo = c.kind;
     Set("setoption name EndGamesTableBasesLimit value " + std::to_string(c.value));
@@ -173,14 +182,20 @@ TEST(SetOption, ReloadFlagsFollowChanges) {
   Set("setoption name EndGamesTableBasesCache value 0");
   EXPECT_EQ(TablaDeFinales.CacheCambiada, 0);
 
+  // A change waits for "isready" (which clears the flag); the same path again, or one
+  // refused as too long, leaves both the path and the pending change as they were.
   std::memset(TablaDeFinales.Ruta, 0, sizeof TablaDeFinales.Ruta);
+  TablaDeFinales.RutaCambiada = 0;
   Set("setoption name EndGamesTableBasesPath value /tb/");
   EXPECT_EQ(TablaDeFinales.RutaCambiada, 1);
-  Set("setoption name EndGamesTableBasesPath value /tb/");
-  EXPECT_EQ(TablaDeFinales.RutaCambiada, 0);
-  Set("setoption name EndGamesTableBasesPath value " + std::string(300, 'x'));
-  EXPECT_EQ(TablaDeFinales.RutaCambiada, 0);
-  EXPECT_STREQ(TablaDeFinales.Ruta, "/tb/");
+  for (int pendiente : {1, 0}) {
+    TablaDeFinales.RutaCambiada = pendiente;
+    Set("setoption name EndGamesTableBasesPath value /tb/");
+    EXPECT_EQ(TablaDeFinales.RutaCambiada, pendiente);
+    Set("setoption name EndGamesTableBasesPath value " + std::string(300, 'x'));
+    EXPECT_EQ(TablaDeFinales.RutaCambiada, pendiente);
+    EXPECT_STREQ(TablaDeFinales.Ruta, "/tb/");
+  }
 
   TablaDeFinales.Tipo = 0;
   TablaDeFinales.SyzygyCargada = 0;

@@ -118,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Illegal position: the side not to move is in check.", true, ""},
         FenCase{"KingsTouching", "fen 7k/6K1/8/8/8/8/8/8 b - - 0 1", false,
                 "Illegal position: the side not to move is in check.", true, ""},
+        // a2a3 leaves the king on e2 in check from g4: refused, and g4e2 never reached.
         FenCase{"KingTakenInTheMoveList", "startpos moves e2e4 d7d5 e1e2 c8g4 a2a3 g4e2", false,
-                "Illegal move: g4e2", true, ""},
+                "Illegal move: a2a3", true, ""},
         FenCase{"PawnsOnTheBackRanksWhite", "fen P3k3/8/8/8/8/8/8/4K2p w - - 0 1", false, "", false, "5"},
         FenCase{"PawnsOnTheBackRanksBlack", "fen P3k3/8/8/8/8/8/8/4K2p b - - 0 1", false, "", false, "5"},
         FenCase{"RightsWithoutRooks", "fen 4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", false, "", false, "5"},
@@ -156,7 +157,9 @@ TEST(CommandLines, AnyBytesAnyLengthKeepTheEngineAnswering) {
   };
   for (const std::string &w : writes) {
     engine.Write(w);
-    engine.Send("isready");
+    // A search that the write started ("go\0depth 99" searches to depth 32) is ended as a
+    // GUI ends it; the isready behind it is answered once the lines before it have run.
+    engine.Write("stop\nisready\n");
     EXPECT_FALSE(engine.ReadUntil("readyok", 30000).empty()) << "after writing " << w.substr(0, 40);
   }
   engine.Send("quit");
@@ -193,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"setoption name EndGamesTableBasesCache value 1e9",
                    "option name EndGamesTableBasesCache type spin default 4 min 4 max 512"},
         OptionCase{"setoption name EndGamesTableBasesLimit value 2147483648",
-                   "option name EndGamesTableBasesLimit type spin default 2147483647 min 3 max 7"},
+                   "option name EndGamesTableBasesLimit type spin default 7 min 3 max 7"},
         OptionCase{"setoption name UCI_Chess960 value TRUE", "option name UCI_Chess960 type check default false"},
         OptionCase{"setoption name EndGamesTableBases value Gaviota\xff",
                    "option name EndGamesTableBases type combo default None var None var Gaviota var Scorpio"}));
@@ -253,6 +256,7 @@ struct BookCase {
   std::vector<std::string> sql;   // empty: a file that is not a database
   bool locked;
   bool queryFails;                // go must say so with a clear line, then search
+  const char *check;              // the verdict of the book check
 };
 
 class BrokenBook : public ::testing::TestWithParam<BookCase> {};
@@ -272,8 +276,8 @@ TEST_P(BrokenBook, PlaysWithoutTheBook) {
   engine.Send("setoption name OwnBook value true");
   engine.Send("uci");
   const std::vector<std::string> options = engine.ReadUntil("uciok");
-  if (!Contains(options, "option name OwnBookLimit type spin default 8 min 2 max 10"))
-    GTEST_SKIP() << "the engine runs without SQLite here";
+  ASSERT_TRUE(Contains(options, "option name OwnBookLimit type spin default 8 min 2 max 10"))
+      << "SQLite did not load";
   DatabaseLock lock(c.locked ? path : std::string(":memory:"));
   if (c.locked) {
     ASSERT_NE(lock.db, nullptr);
@@ -288,6 +292,10 @@ TEST_P(BrokenBook, PlaysWithoutTheBook) {
   engine.Send("book");
   const std::vector<std::string> report = engine.Sync(30000);
   EXPECT_TRUE(engine.Running()) << Joined(report);
+  // The report names what is wrong: no such book breaks no rule of the check silently.
+  ASSERT_GE(report.size(), 2u) << Joined(report);
+  EXPECT_EQ(report[0], "Analyzing opening book...");
+  EXPECT_EQ(report[1], c.check) << Joined(report);
   engine.Send("quit");
   EXPECT_EQ(engine.Wait(), 0);
 }
@@ -297,16 +305,21 @@ const std::string kCreate = "CREATE TABLE Book (Partida TEXT)";
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenBook,
     ::testing::Values(
-        BookCase{"NotADatabase", {}, false, true},
-        BookCase{"NoTables", {"CREATE TABLE Otra (x TEXT)"}, false, true},
-        BookCase{"WrongColumn", {"CREATE TABLE Book (Linea TEXT)", "INSERT INTO Book VALUES ('e2e4 e7e5')"}, false, true},
-        BookCase{"NullLine", {kCreate, "INSERT INTO Book VALUES (NULL)", "INSERT INTO Book VALUES (NULL)"}, false, false},
-        BookCase{"OverLongLine", {kCreate, "INSERT INTO Book VALUES ('e2e4' || replace(hex(zeroblob(400)), '00', ' e7e5'))"}, false, false},
+        BookCase{"NotADatabase", {}, false, true, "Opening book error."},
+        BookCase{"NoTables", {"CREATE TABLE Otra (x TEXT)"}, false, true, "Corrupted opening book."},
+        BookCase{"WrongColumn", {"CREATE TABLE Book (Linea TEXT)", "INSERT INTO Book VALUES ('e2e4 e7e5')"}, false, true,
+                 "Corrupted opening book."},
+        BookCase{"NullLine", {kCreate, "INSERT INTO Book VALUES (NULL)", "INSERT INTO Book VALUES (NULL)"}, false, false,
+                 "Opening book error."},
+        BookCase{"OverLongLine", {kCreate, "INSERT INTO Book VALUES ('e2e4' || replace(hex(zeroblob(400)), '00', ' e7e5'))"}, false, false,
+                 "Opening book error."},
         BookCase{"NonAsciiText", {kCreate, "INSERT INTO Book VALUES ('e2e4 é7é5 ü1ü3')",
-                                  "INSERT INTO Book VALUES (CAST(X'6532653420FFFE00413F' AS TEXT))"}, false, false},
-        BookCase{"NumberAndBlob", {kCreate, "INSERT INTO Book VALUES (12345)", "INSERT INTO Book VALUES (X'00')"}, false, false},
-        BookCase{"IllegalNextMove", {kCreate, "INSERT INTO Book VALUES ('e2e4 e8e1')"}, false, false},
-        BookCase{"Locked", {kCreate, "INSERT INTO Book VALUES ('e2e4 e7e5 g1f3')"}, true, true}),
+                                  "INSERT INTO Book VALUES (CAST(X'6532653420FFFE00413F' AS TEXT))"}, false, false, "Opening book error."},
+        BookCase{"NumberAndBlob", {kCreate, "INSERT INTO Book VALUES (12345)", "INSERT INTO Book VALUES (X'00')"}, false, false,
+                 "Opening book error."},
+        BookCase{"IllegalNextMove", {kCreate, "INSERT INTO Book VALUES ('e2e4 e8e1')"}, false, false,
+                 "Opening book error."},
+        BookCase{"Locked", {kCreate, "INSERT INTO Book VALUES ('e2e4 e7e5 g1f3')"}, true, true, "Opening book error."}),
     [](const ::testing::TestParamInfo<BookCase> &i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,30 @@ TEST(EngineTablebases, GaviotaStartsWithTheRealFilesAndFailsOnAnEmptyFolder) {
   EXPECT_EQ(e.Sync(), std::vector<std::string>{"Gaviota initialized: Failed"});
   Opcion(e, "EndGamesTableBasesPath", GTB4);
   EXPECT_EQ(e.Sync(), std::vector<std::string>{"Gaviota initialized: Ok"});
+  e.Send("quit");
+  EXPECT_EQ(e.Wait(), 0);
+}
+
+TEST(EngineTablebases, ARefusedOrRepeatedPathKeepsThePendingChange) {
+  EngineProcess e(ORBENIL_BINARY_DIR);
+  Opcion(e, "EndGamesTableBases", "Gaviota");
+  Opcion(e, "EndGamesTableBasesPath", MakeTempDir("gtb_empty_pending"));
+  EXPECT_EQ(e.Sync(), (std::vector<std::string>{"Gaviota initialized: Failed", "Gaviota state cache: Ok"}));
+  // The real folder waits for isready; an over-long path (refused) must not cancel it.
+  Opcion(e, "EndGamesTableBasesPath", GTB4);
+  Opcion(e, "EndGamesTableBasesPath", "/" + std::string(300, 'd'));
+  EXPECT_EQ(e.Sync(), std::vector<std::string>{"Gaviota initialized: Ok"});
+  // Nor must the same folder sent twice, as a GUI that repeats its options does.
+  Opcion(e, "EndGamesTableBasesPath", MakeTempDir("gtb_empty_pending2"));
+  EXPECT_EQ(e.Sync(), std::vector<std::string>{"Gaviota initialized: Failed"});
+  Opcion(e, "EndGamesTableBasesPath", GTB4 + "/");
+  Opcion(e, "EndGamesTableBasesPath", GTB4 + "/");
+  EXPECT_EQ(e.Sync(), std::vector<std::string>{"Gaviota initialized: Ok"});
+  e.Send("uci");
+  std::vector<std::string> opciones = e.ReadUntil("uciok");
+  EXPECT_NE(std::find(opciones.begin(), opciones.end(),
+                      "option name EndGamesTableBasesPath type string default " + GTB4 + "/"),
+            opciones.end());
   e.Send("quit");
   EXPECT_EQ(e.Wait(), 0);
 }
