@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "search/search.h"
-#include "shell/shell.h"
 #include "tablebases/tablebases.h"
 
 int lmr[64][64];
@@ -88,28 +87,26 @@ int AspirationWindows(int profundidad, int enJaque, int previo) {
   }
 }
 
-// 1 when the side to move has a legal root move (among the searchmoves, when given).
+// 1 when the root searches this move: one of the searchmoves when they were given.
+int JugadaRaizBuscada(int32_t jugada) {
+  if (NumeroMovimientosRaiz == 0) return 1;
+  for (int k = 0; k < NumeroMovimientosRaiz; k++) {
+    if (MovimientosRaiz[k] == jugada) return 1;
+  }
+  return 0;
+}
+
+// 1 when the side to move has a legal root move that the root searches.
 static int HayJugadaRaiz() {
   TipoMovimiento lista[MAX_JUGADAS + 1];
   int n = GenerarMovimientos(1, lista);
   int legales = 0;
   for (int i = 0; i < n && legales == 0; i++) {
     int32_t jugada = lista[i].Jugada;
-    int elegida = NumeroMovimientosRaiz == 0;
-    for (int k = 0; k < NumeroMovimientosRaiz && !elegida; k++) {
-      elegida = MovimientosRaiz[k] == jugada;
-    }
-    if (HacerMovimiento(jugada, 1) == 1 && elegida) legales++;
+    if (HacerMovimiento(jugada, 1) == 1 && JugadaRaizBuscada(jugada)) legales++;
     DeshacerMovimiento();
   }
   return legales;
-}
-
-static void Copiar(int32_t *destino, const int32_t *origen) {
-  for (int i = 0; i < 64; i++) {
-    destino[i] = origen[i];
-    if (origen[i] == 0) break;
-  }
 }
 
 // Runs the whole search of the current position at depths 1, 2, ... below
@@ -125,6 +122,7 @@ void Buscar() {
   // a move; it is remembered here and honoured once that iteration has ended.
   int paradaPendiente = 0;
   // A stop from outside (command, quit, clock) as opposed to the search's own mate stop.
+  // A held search (infinite, ponder) has no clock, so its stops all come from the input.
   int paradaExterna = 0;
   if (NumeroMovimientosRaiz > 0 && !HayJugadaRaiz()) NumeroMovimientosRaiz = 0;
   // A checkmated or stalemated root has no move to search; answer at once.
@@ -151,7 +149,7 @@ void Buscar() {
     TipoJuego.Detener = TiempoActualizar(&TipoJuego, puntos, previo, vp_terminada_root[0],
                                          vp_terminada[0], TipoJuego.Profundidad);
     // Step 4. The iteration's PV becomes the result.
-    Copiar(vp_terminada, vp_terminada_root);
+    CopiarVp(vp_terminada, vp_terminada_root);
     // Step 5. The same mate score twice ends the search (within the go mate limit).
     if (TipoJuego.Profundidad > 1 && EsPuntuacionMate(previo) && EsPuntuacionMate(puntos) &&
         previo == puntos) {
@@ -181,15 +179,16 @@ void Buscar() {
     previo = puntos;
     TipoJuego.Profundidad++;
   }
-  // An infinite search that ended by itself (a repeated mate score or the depth bound)
-  // keeps its result until "stop" or "quit"; go mate still ends when its mate is found.
-  if (!sinJugadas && TipoJuego.Infinito == 1 && TipoJuego.Mate == 0 && !paradaExterna &&
-      Salir == 0) {
+  // A held search (infinite, ponder) that ended by itself, on a repeated mate score or
+  // the depth bound, keeps its result until "stop" or "quit" (or a "ponderhit" that
+  // ends the hold).
+  if (!sinJugadas && RetenerMejorJugada && !paradaExterna && Salir == 0) {
     TipoJuego.Detener = 0;
+    BusquedaEnEspera = 1;
     EsperarDetener();
+    BusquedaEnEspera = 0;
   }
   NodosUltimaBusqueda = TipoJuego.Nodos;
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
-  NumeroMovimientosRaiz = 0;
   A_Inicio(0);
 }

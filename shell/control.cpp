@@ -1,5 +1,5 @@
 // The search control record, the quit flag, the clock, the time budgets and the check
-// the search makes at every node. Owns Salir and TipoJuego.
+// the search makes at every node. Owns Salir, TipoJuego and the hold flags of control.h.
 #include "shell/control.h"
 
 #include <sys/time.h>
@@ -8,6 +8,9 @@
 
 int Salir = 0;
 TipoControl TipoJuego;
+int RetenerMejorJugada = 0;
+int BusquedaEnEspera = 0;
+uint32_t TiempoPonderado = 0;
 
 // Returns the wall-clock time in milliseconds, wrapping at 32 bits.
 uint32_t ObtenerTiempo() {

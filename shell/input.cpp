@@ -107,6 +107,8 @@ static void AtenderLineas() {
   while (ExtraerLinea(linea)) {
     if (linea == "stop") {
       TipoJuego.Detener = 1;
+    } else if (linea == "ponderhit") {
+      PonderHit();
     } else if (linea.compare(0, 7, "isready") == 0) {
       // No tablebase reload here: the search may be probing them.
       std::puts("readyok");

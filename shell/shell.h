@@ -28,14 +28,15 @@ int32_t JugadaDeTexto(const char *texto);  // the generated move the text names,
 
 // --- The go command (go.cpp)
 extern uint64_t LimiteNodos;           // go nodes N: the search stops past N nodes; 0 = none
+extern int Ponderando;                 // 1 from "go ponder" until "ponderhit" or the bestmove
 void InicioBusqueda(char *texto);      // book answer, or limits then Buscar
-int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; 1 = a search is to run
+int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; always 1 (every go searches)
+void PonderHit();                      // "ponderhit" during a search: the go's limits from now
 
 // --- Standard input (input.cpp): one byte buffer over read(2) for the loop and the search.
 // LeerComandos returns the next line (queued lines first) without its ending; 0 and
 // Salir = 1 at end of input.
 int  LeerComandos(std::string &linea);
 void LeerEntradaBusqueda();            // during a search: stop, isready, quit, rest queued
-void EsperarDetener();                 // blocks until stop, quit or end of input
 int  LineasEnCola();                   // lines kept during a search, not yet run
 extern int EntradaPausada;             // 1 while the bench runs: its searches read no input
