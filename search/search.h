@@ -182,6 +182,8 @@ void CopiarVp(int32_t *destino, const int32_t *origen);  // a PV up to its termi
 void ActualizarVpRoot();                     // root row into vp_terminada_root
 int  DistanciaMate(int puntos);              // moves to mate of a mate score (< 0: mated)
 void ImprimirVp(int profundidad, int puntos, int cota);   // one "info depth" line
+void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int cota,
+                     const int32_t *vp);     // an info line for a PV; multipv 0 = no field
 void ExtraInfo(int32_t jugada, int numero);  // one "currmove" line
 void ImprimirMejorJugada(int32_t mejor, int32_t ponder);  // the "bestmove" line
 
@@ -207,7 +209,11 @@ extern int lmp[18];                          // late-move pruning [Mejorando * 9
 extern int _lowerbound;                      // bound marker handed to the info line
 extern uint64_t NodosUltimaBusqueda;         // Nodos of the last search, kept past the reset
 int  AspirationWindows(int profundidad, int enJaque, int previo);  // score of one iteration
-int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move (searchmoves)
+int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move
+constexpr int MAX_LINEAS_PV = 64;            // most MultiPV lines
+extern int LineasPV;                         // lines this search shows; 1 outside a go
+extern int32_t MovimientosExcluidos[MAX_LINEAS_PV];  // first moves of earlier lines of the iteration
+extern int NumeroExcluidos;                  // the root skips these; 0 outside MultiPV
 void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
                     int *d);                 // one widening step after a fail high or low
 

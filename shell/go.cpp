@@ -205,7 +205,11 @@ void InicioBusqueda(char *texto) {
   TipoJuego.Mate = 0;
   LimitesBusqueda(texto);
   // A pondering go waits for ponderhit or stop even when the book knows the position.
-  if (Ponderando || !RespuestaLibro()) Buscar();
+  if (Ponderando || !RespuestaLibro()) {
+    LineasPV = OpcionMultiPV;
+    Buscar();
+    LineasPV = 1;
+  }
   // The node limit and the hold belong to this go alone.
   LimiteNodos = 0;
   RetenerMejorJugada = 0;

@@ -16,6 +16,8 @@ void ComandoUci();                     // identification, option lines, "uciok"
 void ComandoIsReady();                 // tablebase refresh when an option changed, "readyok"
 
 // --- Options (options.cpp)
+extern int OpcionMultiPV;              // MultiPV: lines a go shows, 1..MAX_LINEAS_PV
+extern int OpcionPonder;               // Ponder: 1 once the GUI said it will ponder
 void IniciarConfiguracion();           // every option to its default; once at start-up
 void ImprimirOpciones();               // the ten option lines with the current values
 int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and its handler ran
