@@ -85,6 +85,7 @@ static int ProfundidadPerft(const char *argumento) {
 //   eval         prefix "eval"                      evaluation terms      queued
 //   bench        prefix "bench"                     node signature        queued
 //   stop         (no rule outside a search)         none                  stops the search
+//   ponderhit    (no rule outside a search)         none                  pondering: the go's limits
 //
 // Runs the first rule the command line matches; called once per line by the loop.
 void UciEntrada(char *linea) {
