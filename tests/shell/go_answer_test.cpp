@@ -120,6 +120,7 @@ TEST(GoAnswers, ShortMovetimeKeepsHalfItsTime) {
 TEST(Ponder, PonderhitPlaysWithinTheClock) {
   EngineProcess motor;
   motor.Send("position startpos moves e2e4 e7e5");
+  motor.Sync();  // started and idle: it reads the go at once
   motor.Send("go ponder wtime 2000 btime 2000");
   SinRespuesta(motor, "go ponder", 700);
   auto hit = Reloj::now();
@@ -128,9 +129,10 @@ TEST(Ponder, PonderhitPlaysWithinTheClock) {
   ASSERT_FALSE(lineas.empty());
   EXPECT_LT(MsDesde(hit), 2000);
   EXPECT_NE(lineas.back(), "bestmove 0000");
-  // The info lines count the pondering: the last one shows more than the 700 ms held.
+  // The info lines count the pondering (held 700 ms), not only the time since the hit
+  // (at most the clock's hard limit, about 120 ms here).
   ASSERT_GE(lineas.size(), 2u);
-  EXPECT_GE(Campo(lineas[lineas.size() - 2], "time"), 700) << lineas[lineas.size() - 2];
+  EXPECT_GE(Campo(lineas[lineas.size() - 2], "time"), 500) << lineas[lineas.size() - 2];
   for (const std::string &l : motor.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
   // A ponderhit outside a search does nothing.
   motor.Send("ponderhit");
