@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,6 +96,10 @@ struct MultiCase {
   const char *go;
   size_t lines;     // lines per iteration expected
 };
+
+void PrintTo(const MultiCase &c, std::ostream *os) {
+  *os << (c.fen ? c.fen : "startpos") << " / MultiPV " << c.k << " / " << c.go;
+}
 
 class MultiPV : public testing::TestWithParam<MultiCase> {};
 

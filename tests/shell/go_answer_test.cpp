@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,8 @@ struct FormaGo {
   const char *go;
   int espera;  // 1: holds its bestmove until "stop"
 };
+
+void PrintTo(const FormaGo &f, std::ostream *os) { *os << f.posicion << " / " << f.go; }
 
 class CadaGo : public testing::TestWithParam<FormaGo> {};
 
