@@ -1,11 +1,12 @@
 # Thin wrapper over CMake and CTest.
 #   make run    builds the release engine and starts it (reads UCI from the terminal)
 #   make test   builds and passes every test, also under ASan + UBSan
+# JOBS sets the parallel build and test jobs (default: every core), e.g. make test JOBS=4.
 JOBS    ?= $(shell nproc)
 RELEASE := build/release
 SANITIZED := build/sanitize
 
-.PHONY: all build run test test-release test-sanitize deps clean help
+.PHONY: all build engine run test test-release test-sanitize deps clean help
 
 all: build
 
@@ -21,7 +22,13 @@ build: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE) -j $(JOBS)
 
-run: build
+# Only what "make run" starts: the engine, the default Book.db and the bitbase library
+# beside it, not the tests and tools.
+engine: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE) -j $(JOBS) --target orbenil default_book egbb_x86
+
+run: engine
 	cd $(RELEASE) && ./orbenil
 
 test-release: deps

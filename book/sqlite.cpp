@@ -2,10 +2,12 @@
 // Owns and writes LibroSql (handles, Jugadas) and FuncionesSqlite.
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "book/book.h"
+#include "shell/files.h"
 
 // The library's fixed path, in the multiarch directory of the architecture this build
 // targets. A build may name another path (ORBENIL_SQLITE_PATH) and switch off the
@@ -93,11 +95,34 @@ int Descargar_sqlite_dll() {
   return 1;
 }
 
-// Opens "file:Book.db" of the working directory read-only; 1 when opened. The handle,
-// set even by a failed open, is released by CerrarBaseDeDatos.
+// The URI of Book.db: "file:Book.db" in the working directory, else the file beside the
+// executable with the characters a URI path cannot hold written as %XX.
+static void UriLibro(char *uri, size_t capacidad) {
+  char ruta[4096];
+  const char *archivo = RutaArchivoMotor("Book.db", ruta, sizeof ruta);
+  static const char hex[] = "0123456789ABCDEF";
+  size_t n = 0;
+  for (const char *c = "file:"; *c; c++) uri[n++] = *c;
+  for (const unsigned char *c = reinterpret_cast<const unsigned char *>(archivo); *c; c++) {
+    if (n + 4 > capacidad) break;
+    if (std::isalnum(*c) || std::strchr("/-._~", *c) != nullptr) {
+      uri[n++] = static_cast<char>(*c);
+    } else {
+      uri[n++] = '%';
+      uri[n++] = hex[*c >> 4];
+      uri[n++] = hex[*c & 15];
+    }
+  }
+  uri[n] = '\0';
+}
+
+// Opens Book.db read-only, from the working directory or else beside the executable;
+// 1 when opened. The handle, set even by a failed open, is released by CerrarBaseDeDatos.
 int AbrirLibro() {
   if (!FuncionesSqlite.sqlite3_open_v2) return 0;
-  return FuncionesSqlite.sqlite3_open_v2("file:Book.db", &LibroSql.BaseDeDatos,
+  char uri[3 * 4096 + 8];
+  UriLibro(uri, sizeof uri);
+  return FuncionesSqlite.sqlite3_open_v2(uri, &LibroSql.BaseDeDatos,
                                          ABRIR_SOLO_LECTURA_URI, nullptr) == SQLITE_OK_LIBRO;
 }
 

@@ -92,13 +92,6 @@ void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada) {
   }
 }
 
-static int EnRaiz(int32_t jugada) {
-  for (int k = 0; k < NumeroMovimientosRaiz; k++) {
-    if (MovimientosRaiz[k] == jugada) return 1;
-  }
-  return 0;
-}
-
 // Searches the current position to the given remaining depth within (alpha, beta) and
 // returns its fail-soft score for the side to move; 0 once the search is stopped.
 int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
@@ -231,7 +224,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
     const int32_t jugada = lista[pos].Jugada;
     const int orden = lista[pos].Orden;
     if (restantes > 0 && !MovimientoTranquilo(jugada)) restantes--;
-    if (ply == 0 && NumeroMovimientosRaiz > 0 && !EnRaiz(jugada)) continue;
+    if (ply == 0 && !JugadaRaizBuscada(jugada)) continue;
     const int numero = elegidas++;  // equals pos except at a searchmoves root
 
     // 11.2.-11.3. Its kind; skip quiet moves (and killers, refutations) once flagged.

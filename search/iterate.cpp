@@ -1,16 +1,29 @@
 // Iterative deepening with aspiration windows, the late-move tables and the per-search reset.
-// Owns lmr, lmp, _lowerbound, NodosUltimaBusqueda; writes the search fields of TipoJuego.
+// Owns lmr, lmp, _lowerbound, NodosUltimaBusqueda, LineasPV and the MultiPV lines; writes
+// the search fields of TipoJuego.
 #include <cmath>
 #include <cstring>
 
 #include "search/search.h"
-#include "shell/shell.h"
 #include "tablebases/tablebases.h"
 
 int lmr[64][64];
 int lmp[18];
 int _lowerbound = 0;
 uint64_t NodosUltimaBusqueda = 0;
+int LineasPV = 1;
+int32_t MovimientosExcluidos[MAX_LINEAS_PV];
+int NumeroExcluidos = 0;
+
+// One line of a MultiPV iteration: its score, its seldepth and its PV.
+struct TipoLineaPV {
+  int Puntos;
+  int SelDepth;
+  int32_t Vp[64];
+};
+static TipoLineaPV lineasNuevas[MAX_LINEAS_PV];      // of the iteration in progress
+static TipoLineaPV lineasTerminadas[MAX_LINEAS_PV];  // of the last finished iteration
+static int numeroNuevas = 0, numeroTerminadas = 0;
 
 // Fills the late-move reduction and pruning tables; called once at start-up.
 void Iniciar_AlphaBeta() {
@@ -88,27 +101,89 @@ int AspirationWindows(int profundidad, int enJaque, int previo) {
   }
 }
 
-// 1 when the side to move has a legal root move (among the searchmoves, when given).
-static int HayJugadaRaiz() {
+// 1 when the root searches this move: one of the searchmoves when they were given, and
+// not the first move of an earlier line of this MultiPV iteration.
+int JugadaRaizBuscada(int32_t jugada) {
+  for (int k = 0; k < NumeroExcluidos; k++) {
+    if (MovimientosExcluidos[k] == jugada) return 0;
+  }
+  if (NumeroMovimientosRaiz == 0) return 1;
+  for (int k = 0; k < NumeroMovimientosRaiz; k++) {
+    if (MovimientosRaiz[k] == jugada) return 1;
+  }
+  return 0;
+}
+
+// The number of legal root moves that the root searches, counted up to tope.
+static int JugadasRaiz(int tope) {
   TipoMovimiento lista[MAX_JUGADAS + 1];
   int n = GenerarMovimientos(1, lista);
   int legales = 0;
-  for (int i = 0; i < n && legales == 0; i++) {
+  for (int i = 0; i < n && legales < tope; i++) {
     int32_t jugada = lista[i].Jugada;
-    int elegida = NumeroMovimientosRaiz == 0;
-    for (int k = 0; k < NumeroMovimientosRaiz && !elegida; k++) {
-      elegida = MovimientosRaiz[k] == jugada;
-    }
-    if (HacerMovimiento(jugada, 1) == 1 && elegida) legales++;
+    if (HacerMovimiento(jugada, 1) == 1 && JugadaRaizBuscada(jugada)) legales++;
     DeshacerMovimiento();
   }
   return legales;
 }
 
-static void Copiar(int32_t *destino, const int32_t *origen) {
-  for (int i = 0; i < 64; i++) {
-    destino[i] = origen[i];
-    if (origen[i] == 0) break;
+// Searches one MultiPV iteration: line 1 through the aspiration window, each later line
+// with the full window and without the earlier lines' first moves. The lines are then
+// sorted best first; line 1's PV is left in vp_terminada_root and its score returned.
+// A stop after a finished iteration returns at once with Detener set; a stop in the first
+// iteration keeps the lines searched so far, and Detener is set again on return.
+static int BuscarLineas(int numero, int profundidad, int enJaque, int previo) {
+  int pendiente = 0;
+  numeroNuevas = 0;
+  for (int i = 0; i < numero; i++) {
+    NumeroExcluidos = i;
+    int puntos;
+    if (i == 0) {
+      puntos = AspirationWindows(profundidad, enJaque, previo);
+    } else {
+      vp_terminada_root[0] = 0;
+      puntos = AlphaBeta(profundidad, -VALOR_MATE, VALOR_MATE, enJaque, 0);
+    }
+    if (TipoJuego.Detener == 1) {
+      if (vp_terminada[0] != 0) {
+        NumeroExcluidos = 0;
+        return puntos;
+      }
+      TipoJuego.Detener = 0;
+      pendiente = 1;
+    }
+    if (i == 0 || vp_terminada_root[0] != 0) {
+      TipoLineaPV &linea = lineasNuevas[numeroNuevas++];
+      linea.Puntos = puntos;
+      linea.SelDepth = selDepth;
+      CopiarVp(linea.Vp, vp_terminada_root);
+      MovimientosExcluidos[i] = vp_terminada_root[0];
+    }
+    if (pendiente) break;
+  }
+  NumeroExcluidos = 0;
+  // Insertion sort, stable: equal scores keep the order they were found in.
+  for (int i = 1; i < numeroNuevas; i++) {
+    TipoLineaPV linea = lineasNuevas[i];
+    int j = i;
+    for (; j > 0 && lineasNuevas[j - 1].Puntos < linea.Puntos; j--) lineasNuevas[j] = lineasNuevas[j - 1];
+    lineasNuevas[j] = linea;
+  }
+  CopiarVp(vp_terminada_root, lineasNuevas[0].Vp);
+  if (pendiente) TipoJuego.Detener = 1;
+  return lineasNuevas[0].Puntos;
+}
+
+// The info lines of an iteration: one line, or every MultiPV line of the last finished
+// iteration with its number.
+static void ImprimirIteracion(int lineas, int profundidad, int puntos, int cota) {
+  if (lineas == 1) {
+    ImprimirVp(profundidad, puntos, cota);
+    return;
+  }
+  for (int i = 0; i < numeroTerminadas; i++) {
+    const TipoLineaPV &linea = lineasTerminadas[i];
+    ImprimirLineaVp(profundidad, linea.SelDepth, i + 1, linea.Puntos, 0, linea.Vp);
   }
 }
 
@@ -125,10 +200,15 @@ void Buscar() {
   // a move; it is remembered here and honoured once that iteration has ended.
   int paradaPendiente = 0;
   // A stop from outside (command, quit, clock) as opposed to the search's own mate stop.
+  // A held search (infinite, ponder) has no clock, so its stops all come from the input.
   int paradaExterna = 0;
-  if (NumeroMovimientosRaiz > 0 && !HayJugadaRaiz()) NumeroMovimientosRaiz = 0;
+  if (NumeroMovimientosRaiz > 0 && !JugadasRaiz(1)) NumeroMovimientosRaiz = 0;
   // A checkmated or stalemated root has no move to search; answer at once.
-  int sinJugadas = !HayJugadaRaiz();
+  int sinJugadas = !JugadasRaiz(1);
+  // MultiPV: as many lines as asked for, at most one per legal root move.
+  int lineas = LineasPV > 1 ? JugadasRaiz(LineasPV < MAX_LINEAS_PV ? LineasPV : MAX_LINEAS_PV) : 1;
+  if (lineas < 1) lineas = 1;
+  numeroTerminadas = 0;
   if (sinJugadas) {
     TipoJuego.MejorJugada = 0;
     TipoJuego.JugadaPonder = 0;
@@ -136,12 +216,13 @@ void Buscar() {
   while (!sinJugadas && TipoJuego.Profundidad < TipoJuego.ProfundidadMaxima) {
     // Step 1. One iteration inside the aspiration window.
     _lowerbound = 0;
-    int puntos = AspirationWindows(TipoJuego.Profundidad, enJaque, previo);
+    int puntos = lineas > 1 ? BuscarLineas(lineas, TipoJuego.Profundidad, enJaque, previo)
+                            : AspirationWindows(TipoJuego.Profundidad, enJaque, previo);
     // Step 2. An interrupted iteration is discarded when an earlier one finished.
     if (TipoJuego.Detener == 1) {
       paradaExterna = 1;
       if (vp_terminada[0] != 0) {
-        ImprimirVp(TipoJuego.Profundidad, previo, _lowerbound);
+        ImprimirIteracion(lineas, TipoJuego.Profundidad, previo, _lowerbound);
         break;
       }
       TipoJuego.Detener = 0;
@@ -151,7 +232,11 @@ void Buscar() {
     TipoJuego.Detener = TiempoActualizar(&TipoJuego, puntos, previo, vp_terminada_root[0],
                                          vp_terminada[0], TipoJuego.Profundidad);
     // Step 4. The iteration's PV becomes the result.
-    Copiar(vp_terminada, vp_terminada_root);
+    CopiarVp(vp_terminada, vp_terminada_root);
+    if (lineas > 1) {
+      for (int i = 0; i < numeroNuevas; i++) lineasTerminadas[i] = lineasNuevas[i];
+      numeroTerminadas = numeroNuevas;
+    }
     // Step 5. The same mate score twice ends the search (within the go mate limit).
     if (TipoJuego.Profundidad > 1 && EsPuntuacionMate(previo) && EsPuntuacionMate(puntos) &&
         previo == puntos) {
@@ -165,7 +250,7 @@ void Buscar() {
     // Steps 6 and 7. Best and ponder moves, and the info line.
     TipoJuego.MejorJugada = vp_terminada[0];
     TipoJuego.JugadaPonder = vp_terminada[0] != 0 ? vp_terminada[1] : 0;
-    ImprimirVp(TipoJuego.Profundidad, puntos, _lowerbound);
+    ImprimirIteracion(lineas, TipoJuego.Profundidad, puntos, _lowerbound);
     // Step 8.
     if (TipoJuego.Detener == 1 || paradaPendiente) break;
     // Step 9. The clock.
@@ -181,15 +266,16 @@ void Buscar() {
     previo = puntos;
     TipoJuego.Profundidad++;
   }
-  // An infinite search that ended by itself (a repeated mate score or the depth bound)
-  // keeps its result until "stop" or "quit"; go mate still ends when its mate is found.
-  if (!sinJugadas && TipoJuego.Infinito == 1 && TipoJuego.Mate == 0 && !paradaExterna &&
-      Salir == 0) {
+  // A held search (infinite, ponder) that ended by itself, on a repeated mate score or
+  // the depth bound, keeps its result until "stop" or "quit" (or a "ponderhit" that
+  // ends the hold).
+  if (!sinJugadas && RetenerMejorJugada && !paradaExterna && Salir == 0) {
     TipoJuego.Detener = 0;
+    BusquedaEnEspera = 1;
     EsperarDetener();
+    BusquedaEnEspera = 0;
   }
   NodosUltimaBusqueda = TipoJuego.Nodos;
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
-  NumeroMovimientosRaiz = 0;
   A_Inicio(0);
 }

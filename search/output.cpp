@@ -29,13 +29,16 @@ void ActualizarVp(int32_t jugada) {
   vp_triangular[p + 1][0] = 0;
 }
 
-// Copies the root row into vp_terminada_root; called each time the root's alpha rises.
-void ActualizarVpRoot() {
+// Copies a 0-terminated PV of at most 64 moves, up to and including its terminator.
+void CopiarVp(int32_t *destino, const int32_t *origen) {
   for (int i = 0; i < 64; i++) {
-    vp_terminada_root[i] = vp_triangular[0][i];
-    if (vp_triangular[0][i] == 0) break;
+    destino[i] = origen[i];
+    if (origen[i] == 0) break;
   }
 }
+
+// Copies the root row into vp_terminada_root; called each time the root's alpha rises.
+void ActualizarVpRoot() { CopiarVp(vp_terminada_root, vp_triangular[0]); }
 
 // Moves to mate of a mate score, as the info line prints it: positive when the side
 // to move mates, negative when it is mated.
@@ -55,7 +58,14 @@ static void ImprimirJugada(int32_t jugada) {
 
 // Prints the info line of one iteration from vp_terminada; called by Buscar.
 void ImprimirVp(int profundidad, int puntos, int cota) {
-  uint32_t transcurrido = TiempoTrascurrido(&TipoJuego);
+  ImprimirLineaVp(profundidad, selDepth, 0, puntos, cota, vp_terminada);
+}
+
+// Prints one info line for the given PV; multipv 0 leaves the "multipv" field out.
+void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int cota,
+                     const int32_t *vp) {
+  // After "ponderhit" the clock runs from the hit; the line counts the pondering too.
+  uint32_t transcurrido = TiempoTrascurrido(&TipoJuego) + TiempoPonderado;
   TipoJuego.TiempoUsado = transcurrido;
   uint64_t nps = 0;
   if (transcurrido != 0 && TipoJuego.Nodos != 0) {
@@ -63,7 +73,8 @@ void ImprimirVp(int profundidad, int puntos, int cota) {
     float q = static_cast<float>(TipoJuego.Nodos) / static_cast<float>(transcurrido);
     nps = static_cast<uint64_t>(q) * 1000;
   }
-  printf("info depth %d seldepth %d", profundidad, selDepth);
+  printf("info depth %d seldepth %d", profundidad, seldepth);
+  if (multipv > 0) printf(" multipv %d", multipv);
   printf(" time %u nodes %" PRIu64 " nps %" PRIu64 " ", transcurrido, TipoJuego.Nodos, nps);
   if (TablaDeFinales.Tipo != 0) {
     printf("tbhits %u hashfull %d score ", TablaDeFinales.Aciertos, ObtenerHashCompleto());
@@ -78,9 +89,9 @@ void ImprimirVp(int profundidad, int puntos, int cota) {
     else if (cota == -1) printf(" upperbound");
   }
   printf(" pv");
-  for (int i = 0; i < 64 && vp_terminada[i] != 0; i++) {
+  for (int i = 0; i < 64 && vp[i] != 0; i++) {
     putchar(' ');
-    ImprimirJugada(vp_terminada[i]);
+    ImprimirJugada(vp[i]);
   }
   putchar('\n');
   fflush(stdout);

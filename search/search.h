@@ -209,9 +209,12 @@ extern int32_t vp_triangular[64][64];        // row p: PV from ply p, 0-terminat
 extern int32_t vp_terminada_root[64];        // root row when the root's alpha last rose
 extern int32_t vp_terminada[64];             // PV of the last finished iteration
 void ActualizarVp(int32_t jugada);           // move + child's PV becomes this ply's PV
+void CopiarVp(int32_t *destino, const int32_t *origen);  // a PV up to its terminating 0
 void ActualizarVpRoot();                     // root row into vp_terminada_root
 int  DistanciaMate(int puntos);              // moves to mate of a mate score (< 0: mated)
 void ImprimirVp(int profundidad, int puntos, int cota);   // one "info depth" line
+void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int cota,
+                     const int32_t *vp);     // an info line for a PV; multipv 0 = no field
 void ExtraInfo(int32_t jugada, int numero);  // one "currmove" line
 void ImprimirMejorJugada(int32_t mejor, int32_t ponder);  // the "bestmove" line
 
@@ -220,7 +223,7 @@ extern int vp_Ev[64];                        // static evaluation per ply of the
 extern int selDepth;                         // deepest ply entered since the root call
 extern const int HistoricoFutilityPoda[2];   // {81, 10} by Mejorando
 extern int32_t MovimientosRaiz[MAX_JUGADAS]; // go searchmoves: the root tries only these
-extern int NumeroMovimientosRaiz;            // 0 = every move; cleared after each search
+extern int NumeroMovimientosRaiz;            // 0 = every move; set by each go and the bench
 int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull);
 int FigurasAdversarioNull(int bando);        // 1 when bando has a knight, bishop, rook or queen
 int ReduccionNull(int profundidad, int estatica, int beta);  // null-move R
@@ -240,6 +243,11 @@ extern int lmp[18];                          // late-move pruning [Mejorando * 9
 extern int _lowerbound;                      // bound marker handed to the info line
 extern uint64_t NodosUltimaBusqueda;         // Nodos of the last search, kept past the reset
 int  AspirationWindows(int profundidad, int enJaque, int previo);  // score of one iteration
+int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move
+constexpr int MAX_LINEAS_PV = 64;            // most MultiPV lines
+extern int LineasPV;                         // lines this search shows; 1 outside a go
+extern int32_t MovimientosExcluidos[MAX_LINEAS_PV];  // first moves of earlier lines of the iteration
+extern int NumeroExcluidos;                  // the root skips these; 0 outside MultiPV
 void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
                     int *d);                 // one widening step after a fail high or low
 

@@ -1,5 +1,6 @@
 // The search control record, the quit flag, the clock, the time budgets and the check
-// the search makes at every node. Owns Salir, CodigoSalida and TipoJuego.
+// the search makes at every node. Owns Salir, CodigoSalida, TipoJuego and the hold flags
+// of control.h.
 #include "shell/control.h"
 
 #include <sys/time.h>
@@ -9,6 +10,9 @@
 int Salir = 0;
 int CodigoSalida = 0;
 TipoControl TipoJuego;
+int RetenerMejorJugada = 0;
+int BusquedaEnEspera = 0;
+uint32_t TiempoPonderado = 0;
 
 // Returns the wall-clock time in milliseconds, wrapping at 32 bits.
 uint32_t ObtenerTiempo() {
@@ -97,6 +101,3 @@ void ComprobarTiempoCompleto() {
   LeerEntradaBusqueda();
 }
 
-// Called when "ponderhit" reaches the running search (or the queued search it followed).
-// A ponder search is searched like any other, so there is nothing to switch yet.
-void PonderHit() {}

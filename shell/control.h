@@ -49,4 +49,10 @@ inline void ComprobarTiempo() {
   ComprobarTiempoCompleto();
 }
 int  EntradaStdIn();                              // 1 when a line (or input) is waiting
-void PonderHit();                                 // "ponderhit" for the running search
+
+// --- Held answers (control.cpp): written by "go" and "ponderhit", read by the search driver.
+extern int RetenerMejorJugada;    // 1: the bestmove waits for "stop" or "quit" (infinite, ponder)
+extern int BusquedaEnEspera;      // 1 while a finished search waits to give its bestmove
+extern uint32_t TiempoPonderado;  // ms pondered before "ponderhit", added to the info time
+// Blocks, answering input as during a search, until stop, quit or end of input (input.cpp).
+void EsperarDetener();

@@ -1,5 +1,6 @@
-// The go command: the book answer, the go words and the search limits. Owns LimiteNodos;
-// writes the limit and clock fields of TipoJuego and the root move list of the search.
+// The go command: the book answer, the go words, the search limits and pondering. Owns
+// LimiteNodos, Ponderando; writes the limit and clock fields of TipoJuego, the hold flag
+// and the root move list of the search.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,27 @@ static int RespuestaLibro() {
   return 1;
 }
 
-// Reads the go words into the limits of TipoJuego; returns 1 when a search is to run.
+// The limits of a "go ponder", kept aside while the engine ponders and put in force by
+// "ponderhit".
+struct TipoLimitesPonder {
+  int32_t ModoTiempo;
+  int32_t ProfundidadMaxima;
+  float TiempoObjetivo, TiempoLimite, TiempoMaximo;
+  uint64_t Nodos;
+  int Retener;
+};
+static TipoLimitesPonder LimitesPonder;
+int Ponderando = 0;
+
+// No limit at all: the search runs until "stop" or "quit" and holds its bestmove till then.
+static void SinLimite() {
+  TipoJuego.ModoTiempo = 0;
+  TipoJuego.ProfundidadMaxima = 32;
+  LimiteNodos = 0;
+  RetenerMejorJugada = 1;
+}
+
+// Reads the go words into the limits of TipoJuego; returns 1 (every go searches).
 int LimitesBusqueda(char *texto) {
   char palabra[256];
   char valor[256];
@@ -40,10 +61,13 @@ int LimitesBusqueda(char *texto) {
   int32_t movestogo = 0, movetime = 0;
   int64_t nodos = 0;
   int listaRaiz = 0;  // 1 while the words after "searchmoves" name moves
+  int infinito = 0, ponder = 0;
   TipoJuego.Infinito = 0;
   TipoJuego.ProfundidadMaxima = 0;
   LimiteNodos = 0;
-  NumeroMovimientosRaiz = 0;
+  RetenerMejorJugada = 0;
+  Ponderando = 0;
+  NumeroMovimientosRaiz = 0;  // each go starts its own list; Buscar and the bench read it
   // 1. The words; a keyword with a value takes the next word, whatever it is.
   while (texto[0] != '\0') {
     SplitString(texto, palabra, 256);
@@ -60,15 +84,18 @@ int LimitesBusqueda(char *texto) {
       listaRaiz = 1;
       continue;
     }
+    if (std::strcmp(palabra, "ponder") == 0) {
+      ponder = 1;
+      continue;
+    }
     if (std::strcmp(palabra, "nodes") == 0) {
-      // Without a limit of its own a node count would start nothing, and a match
-      // manager that plays by nodes would wait for ever.
       SplitString(texto, valor, 256);
       long long n = std::strtoll(valor, nullptr, 10);
       nodos = n <= 0 ? 1 : n;
       continue;
     }
     if (std::strcmp(palabra, "infinite") == 0) {
+      infinito = 1;
       TipoJuego.Infinito = 1;
       TipoJuego.ProfundidadMaxima = 32;
       continue;
@@ -79,7 +106,7 @@ int LimitesBusqueda(char *texto) {
     for (int i = 0; i < 8; i++) {
       if (std::strcmp(palabra, conValor[i]) == 0) clave = i;
     }
-    if (clave < 0) continue;  // ponder and unknown words
+    if (clave < 0) continue;  // unknown words
     SplitString(texto, valor, 256);
     int32_t v = ConvertirEntero(valor);
     switch (clave) {
@@ -97,11 +124,11 @@ int LimitesBusqueda(char *texto) {
         break;
     }
   }
-  // 2. The limits: clock over movetime over depth, infinite and mate.
-  int buscar = 0;
+  // 2. The limits: the side to move's clock over movetime over depth, nodes and mate.
+  int limitada = 0;
   if (TipoJuego.ProfundidadMaxima != 0) {
     TipoJuego.ModoTiempo = 0;
-    buscar = 1;
+    limitada = 1;
   }
   if (nodos != 0) {
     LimiteNodos = static_cast<uint64_t>(nodos);
@@ -109,33 +136,70 @@ int LimitesBusqueda(char *texto) {
       TipoJuego.ProfundidadMaxima = 32;
       TipoJuego.ModoTiempo = 0;
     }
-    buscar = 1;
+    limitada = 1;
   }
   if (movetime != 0) {
-    float presupuesto = static_cast<float>(movetime - TipoJuego.MargenTiempo);
+    // The margin never takes more than half of a short movetime.
+    int32_t margen = TipoJuego.MargenTiempo < movetime / 2 ? TipoJuego.MargenTiempo : movetime / 2;
+    float presupuesto = static_cast<float>(movetime - margen);
     TipoJuego.ProfundidadMaxima = 32;
     TipoJuego.ModoTiempo = 2;
     TipoJuego.TiempoObjetivo = presupuesto;
     TipoJuego.TiempoLimite = presupuesto;
     TipoJuego.TiempoMaximo = presupuesto;
-    buscar = 1;
+    limitada = 1;
   }
-  if (tiempo[0] != 0 && tiempo[1] != 0) {
-    int lado = TableroGlobal.Turno == 1 ? 1 : 0;
+  int lado = TableroGlobal.Turno == 1 ? 1 : 0;
+  if (tiempo[lado] != 0) {
     TipoJuego.ProfundidadMaxima = 32;
     TipoJuego.ModoTiempo = 1;
     TiempoInicio(&TipoJuego, movestogo, tiempo[lado], incremento[lado]);
-    buscar = 1;
+    limitada = 1;
   }
-  return buscar;
+  // 3. "infinite", or no limit for the side to move: until "stop" whatever else was said.
+  if (infinito || !limitada) SinLimite();
+  // 4. Pondering searches without limit; "ponderhit" puts the limits above in force.
+  if (ponder) {
+    LimitesPonder = {TipoJuego.ModoTiempo, TipoJuego.ProfundidadMaxima, TipoJuego.TiempoObjetivo,
+                     TipoJuego.TiempoLimite, TipoJuego.TiempoMaximo, LimiteNodos,
+                     RetenerMejorJugada};
+    SinLimite();
+    Ponderando = 1;
+  }
+  return 1;
+}
+
+// Turns a pondering search into the normal search of its go, its clock counted from now;
+// called when "ponderhit" is read during a search. Anything else ignores it.
+void PonderHit() {
+  if (!Ponderando) return;
+  Ponderando = 0;
+  TiempoPonderado = TiempoTrascurrido(&TipoJuego);
+  TipoJuego.HoraInicio = ObtenerTiempo();
+  TipoJuego.ModoTiempo = LimitesPonder.ModoTiempo;
+  TipoJuego.ProfundidadMaxima = LimitesPonder.ProfundidadMaxima;
+  TipoJuego.TiempoObjetivo = LimitesPonder.TiempoObjetivo;
+  TipoJuego.TiempoLimite = LimitesPonder.TiempoLimite;
+  TipoJuego.TiempoMaximo = LimitesPonder.TiempoMaximo;
+  LimiteNodos = LimitesPonder.Nodos;
+  RetenerMejorJugada = LimitesPonder.Retener;
+  // A search that has already ended by itself answers now, unless the go was infinite.
+  if (BusquedaEnEspera && !RetenerMejorJugada) TipoJuego.Detener = 1;
 }
 
 // Answers "go": a book move at once, otherwise the search under the given limits.
 void InicioBusqueda(char *texto) {
   TipoJuego.Mate = 0;
-  if (RespuestaLibro()) return;
-  if (LimitesBusqueda(texto)) Buscar();
-  // The search has cleared its root move list; the node limit belongs to this go alone.
+  LimitesBusqueda(texto);
+  // A pondering go waits for ponderhit or stop even when the book knows the position.
+  if (Ponderando || !RespuestaLibro()) {
+    LineasPV = OpcionMultiPV;
+    Buscar();
+    LineasPV = 1;
+  }
+  // The node limit and the hold belong to this go alone.
   LimiteNodos = 0;
-  NumeroMovimientosRaiz = 0;
+  RetenerMejorJugada = 0;
+  Ponderando = 0;
+  TiempoPonderado = 0;
 }

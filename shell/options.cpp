@@ -1,5 +1,5 @@
-// The ten engine options: defaults, the option lines of "uci" and the setoption handlers.
-// Writes TT_Opciones, LibroSql, TablaDeFinales and the option fields of TipoJuego.
+// The engine options: defaults, the option lines of "uci" and the setoption handlers. Owns
+// OpcionMultiPV, OpcionPonder; writes TT_Opciones, LibroSql, TablaDeFinales, TipoJuego.
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +9,9 @@
 #include "shell/movetext.h"
 #include "shell/shell.h"
 #include "tablebases/tablebases.h"
+
+int OpcionMultiPV = 1;
+int OpcionPonder = 0;
 
 // Room in Ruta for a path, its final "/" and the terminator.
 static constexpr size_t LARGO_MAXIMO_RUTA = sizeof(TablaDeFinales.Ruta) - 2;
@@ -42,6 +45,8 @@ void IniciarConfiguracion() {
   TablaDeFinales.CacheCambiada = 0;
   TablaDeFinales.Limite = 5;
   TablaDeFinales.Cache = 16;
+  OpcionMultiPV = 1;
+  OpcionPonder = 0;
 }
 
 // Prints one line and flushes it.
@@ -88,6 +93,12 @@ void ImprimirOpciones() {
   Linea(TipoJuego.SignoEnroque == 0
             ? "option name UCI_Chess960CastlingSign type combo default UCI var UCI var O-O/O-O-O\n"
             : "option name UCI_Chess960CastlingSign type combo default O-O/O-O-O var UCI var O-O/O-O-O\n");
+  std::snprintf(texto, sizeof texto, "option name MultiPV type spin default %d min 1 max %d\n",
+                OpcionMultiPV, MAX_LINEAS_PV);
+  Linea(texto);
+  Linea(OpcionPonder == 1 ? "option name Ponder type check default true\n"
+                          : "option name Ponder type check default false\n");
+  Linea("option name Clear Hash type button\n");
 }
 
 static void OpcionHash(const char *valor) {
@@ -196,6 +207,21 @@ static void OpcionSignoEnroque(const char *valor) {
   else if (std::strcmp(valor, "O-O/O-O-O") == 0) TipoJuego.SignoEnroque = 1;
 }
 
+static void OpcionLineasPV(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  OpcionMultiPV = v < 1 ? 1 : (v > MAX_LINEAS_PV ? MAX_LINEAS_PV : v);
+}
+
+// GUIs set it to say that they will send "go ponder"; the engine ponders only when told.
+static void OpcionPonderar(const char *valor) {
+  if (std::strcmp(valor, "true") == 0) OpcionPonder = 1;
+  else if (std::strcmp(valor, "false") == 0) OpcionPonder = 0;
+}
+
+// The button: the next search is a fresh one, as after "ucinewgame", on the same position
+// and with the table kept in place.
+static void BotonLimpiarHash() { A_Inicio(1); }
+
 // Runs the handler whose setoption prefix begins the line; returns 1 when one matched.
 int EjecutarSetOption(char *linea) {
   // Prefixes in dispatch order; each ends with "value " and the handler gets the rest.
@@ -203,7 +229,7 @@ int EjecutarSetOption(char *linea) {
     const char *prefijo;
     void (*manejador)(const char *valor);
   };
-  static const Opcion opciones[10] = {
+  static const Opcion opciones[12] = {
       {"setoption name Hash value ", OpcionHash},
       {"setoption name OwnBook value ", OpcionOwnBook},
       {"setoption name OwnBookLimit value ", OpcionOwnBookLimit},
@@ -214,7 +240,16 @@ int EjecutarSetOption(char *linea) {
       {"setoption name EndGamesTableBasesCache value ", OpcionCacheTablas},
       {"setoption name UCI_Chess960 value ", OpcionAjedrez960},
       {"setoption name UCI_Chess960CastlingSign value ", OpcionSignoEnroque},
+      {"setoption name MultiPV value ", OpcionLineasPV},
+      {"setoption name Ponder value ", OpcionPonderar},
   };
+  // A button has no value: its name ends the line or is followed by a blank.
+  static const char boton[] = "setoption name Clear Hash";
+  if (std::strncmp(linea, boton, sizeof boton - 1) == 0 &&
+      (linea[sizeof boton - 1] == '\0' || linea[sizeof boton - 1] == ' ')) {
+    BotonLimpiarHash();
+    return 1;
+  }
   for (const Opcion &o : opciones) {
     size_t largo = std::strlen(o.prefijo);
     if (std::strncmp(linea, o.prefijo, largo) == 0) {

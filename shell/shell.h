@@ -16,6 +16,8 @@ void ComandoUci();                     // identification, option lines, "uciok"
 void ComandoIsReady();                 // tablebase refresh when an option changed, "readyok"
 
 // --- Options (options.cpp)
+extern int OpcionMultiPV;              // MultiPV: lines a go shows, 1..MAX_LINEAS_PV
+extern int OpcionPonder;               // Ponder: 1 once the GUI said it will ponder
 void IniciarConfiguracion();           // every option to its default; once at start-up
 void ImprimirOpciones();               // the ten option lines with the current values
 int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and its handler ran
@@ -27,15 +29,16 @@ void Movimiento(const char *texto, int *encontrada, int ultima);
 
 // --- The go command (go.cpp)
 extern uint64_t LimiteNodos;           // go nodes N: the search stops past N nodes; 0 = none
+extern int Ponderando;                 // 1 from "go ponder" until "ponderhit" or the bestmove
 void InicioBusqueda(char *texto);      // book answer, or limits then Buscar
-int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; 1 = a search is to run
+int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; always 1 (every go searches)
+void PonderHit();                      // "ponderhit" during a search: the go's limits from now
 
 // --- Standard input (input.cpp): one byte buffer over read(2) for the loop and the search.
 // LeerComandos returns the next line (queued lines first) without its ending; 0 and
 // Salir = 1 at end of input.
 int  LeerComandos(std::string &linea);
 void LeerEntradaBusqueda();            // during a search: stop, ponderhit, isready, quit, rest queued
-void EsperarDetener();                 // blocks until stop, quit or end of input
 int  LineasEnCola();                   // lines read and not yet run
 void ReiniciarFinPendiente();          // forgets a quit read during a search (fuzz harness)
 extern int EntradaPausada;             // 1 while the bench runs: its searches read no input

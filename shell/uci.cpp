@@ -85,7 +85,7 @@ static int ProfundidadPerft(const char *argumento) {
 //   eval         prefix "eval"                      evaluation terms      queued
 //   bench        prefix "bench"                     node signature        queued
 //   stop         (no rule outside a search)         none                  stops the search
-//   ponderhit    (no rule outside a search)         none                  PonderHit
+//   ponderhit    (no rule outside a search)         none                  pondering: the go's limits
 //
 // The reader hands every line with its words single-spaced (input.cpp). During a search,
 // "stop" and "ponderhit" that follow a queued "go" wait and act on that go's search.

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "board/board.h"
+#include "shell/files.h"
 #include "tablebases/tablebases.h"
 
 const char *GTB_NOMBRE = "./libgtb_x86.so";
@@ -54,7 +55,8 @@ int Cargar_gaviota_dll() {
     TB_hmod = nullptr;
   }
   LimpiarEntradas();
-  TB_hmod = dlopen(GTB_NOMBRE, RTLD_LAZY);
+  char ruta[4096];
+  TB_hmod = dlopen(RutaArchivoMotor(GTB_NOMBRE, ruta, sizeof ruta), RTLD_LAZY);
   if (!TB_hmod) TB_hmod = dlopen(GTB_NOMBRE_SISTEMA, RTLD_LAZY);
   if (!TB_hmod) {
     printf("%s not found. Unable to use Gaviota end table.\n", GTB_NOMBRE);

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "board/board.h"
+#include "shell/files.h"
 #include "tablebases/tablebases.h"
 
 const char *EGBB_NOMBRE = "./libegbb_x86.so";
@@ -31,7 +32,8 @@ int Cargar_egbb_dll() {
   BitbasesCargadas = 0;
   EGBB_load_egbb = nullptr;
   EGBB_probe_egbb = nullptr;
-  EGBB_hmod = dlopen(EGBB_NOMBRE, RTLD_LAZY);
+  char ruta[4096];
+  EGBB_hmod = dlopen(RutaArchivoMotor(EGBB_NOMBRE, ruta, sizeof ruta), RTLD_LAZY);
   if (!EGBB_hmod) {
     printf("%s not found. Unable to use BitBases end table.\n", EGBB_NOMBRE);
     fflush(stdout);

@@ -28,7 +28,7 @@ int  RutaTablasValida();           // 1 when Ruta is non-empty and zero-terminat
 // --- Scorpio bitbases (scorpio.cpp). The library is opened from EGBB_NOMBRE.
 typedef int (*EGBB_LOAD_FN)(char *ruta, int cacheBytes, int opcion);
 typedef int (*EGBB_PROBE_FN)(int lado, int *piezas, int *casillas);
-extern const char   *EGBB_NOMBRE;      // "./libegbb_x86.so", relative to the working directory
+extern const char   *EGBB_NOMBRE;      // "./libegbb_x86.so": working directory, then beside the executable
 extern void         *EGBB_hmod;        // library handle; null when closed
 extern EGBB_LOAD_FN  EGBB_load_egbb;   // "load_egbb_xmen"
 extern EGBB_PROBE_FN EGBB_probe_egbb;  // "probe_egbb_xmen"
@@ -53,7 +53,7 @@ typedef const char **(*TBPATHS_INIT_FN)(void);
 typedef const char **(*TBPATHS_ADD_FN)(const char **rutas, const char *ruta);
 typedef const char **(*TBPATHS_DONE_FN)(const char **rutas);
 
-extern const char *GTB_NOMBRE;          // "./libgtb_x86.so", relative to the working directory
+extern const char *GTB_NOMBRE;          // "./libgtb_x86.so": working directory, then beside the executable
 extern const char *GTB_NOMBRE_SISTEMA;  // "libgaviotatb.so.1", the packaged library
 extern void *TB_hmod;                   // library handle; null when closed
 extern TB_INIT_FN         TBinit;            // "tb_init"

@@ -87,7 +87,7 @@ static int DescriptoresLibro(const std::string &proc) {
 
 TEST(OwnBook, SwitchedOnOnlyWhenBookDbOpens) {
   std::string sinLibro = MakeTempDir("nobook");
-  MotorLibro motor(sinLibro);
+  MotorLibro motor(sinLibro, LoneEngineCopy("lone"));
   motor.Send("setoption name OwnBook value true");
   EXPECT_EQ(Sincronizar(motor), std::vector<std::string>{"Book.db not found. Unable to use Book."});
   motor.Send("uci");

@@ -74,7 +74,7 @@ TEST(VerificarLibro, MissingTableAndMissingFile) {
   sinTabla.Send("book");
   EXPECT_EQ(Sincronizar(sinTabla), (std::vector<std::string>{"Analyzing opening book...", "Corrupted opening book."}));
 
-  MotorLibro sinArchivo(MakeTempDir("nobook"));
+  MotorLibro sinArchivo(MakeTempDir("nobook"), LoneEngineCopy("lone"));
   sinArchivo.Send("book");
   EXPECT_EQ(Sincronizar(sinArchivo), (std::vector<std::string>{"Analyzing opening book...", "Opening book error."}));
 }

@@ -1,4 +1,4 @@
-// The ten options: the option lines after start, the range mappings of every setoption
+// The options: the option lines after start, the range mappings of every setoption
 // handler as shown by the next "uci" of the real engine, and the fields that no option
 // line shows (reload flags, book table), checked on the handlers themselves.
 #include <gtest/gtest.h>
@@ -54,6 +54,9 @@ TEST(UciCommand, IdentificationAndDefaultOptionsInOrder) {
       "option name EndGamesTableBasesCache type spin default 16 min 4 max 512",
       "option name UCI_Chess960 type check default false",
       "option name UCI_Chess960CastlingSign type combo default UCI var UCI var O-O/O-O-O",
+      "option name MultiPV type spin default 1 min 1 max 64",
+      "option name Ponder type check default false",
+      "option name Clear Hash type button",
       "uciok",
   };
   // The two book options are shown only when the SQLite library was loaded, which it
@@ -148,7 +151,21 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"setoption name UCI_Chess960CastlingSign value O-O/O-O-O",
                     "setoption name UCI_Chess960CastlingSign value UCI"},
                    "UCI_Chess960CastlingSign",
-                   "option name UCI_Chess960CastlingSign type combo default UCI var UCI var O-O/O-O-O"}));
+                   "option name UCI_Chess960CastlingSign type combo default UCI var UCI var O-O/O-O-O"},
+        OptionCase{{"setoption name MultiPV value 7"}, "MultiPV",
+                   "option name MultiPV type spin default 7 min 1 max 64"},
+        OptionCase{{"setoption name MultiPV value 0"}, "MultiPV",
+                   "option name MultiPV type spin default 1 min 1 max 64"},
+        OptionCase{{"setoption name MultiPV value 65"}, "MultiPV",
+                   "option name MultiPV type spin default 64 min 1 max 64"},
+        OptionCase{{"setoption name Ponder value true"}, "Ponder",
+                   "option name Ponder type check default true"},
+        OptionCase{{"setoption name Ponder value true", "setoption name Ponder value yes"}, "Ponder",
+                   "option name Ponder type check default true"},
+        // The button takes no value and changes no option line.
+        OptionCase{{"setoption name Hash value 64", "setoption name Clear Hash"}, "Hash",
+                   "option name Hash type spin default 64 min 2 max 2048"},
+        OptionCase{{"setoption name Clear Hash"}, "Clear Hash", "option name Clear Hash type button"}));
 
 // Runs one setoption line through the handlers of this process.
 static void Set(const std::string &line) {

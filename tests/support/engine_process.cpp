@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -148,4 +150,15 @@ std::string MakeTempDir(const std::string &tag) {
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
   return std::string(buf.data());
+}
+
+std::string LoneEngineCopy(const std::string &tag) {
+  std::string dir = MakeTempDir(tag);
+  std::string copy = dir + "/orbenil";
+  std::ifstream in(ORBENIL_BINARY, std::ios::binary);
+  std::ofstream out(copy, std::ios::binary);
+  out << in.rdbuf();
+  out.close();
+  if (!in || !out || chmod(copy.c_str(), 0755) != 0) throw std::runtime_error("cannot copy the engine");
+  return copy;
 }

@@ -45,3 +45,7 @@ class EngineProcess {
 
 // A fresh empty directory under the test's temporary area; removed by the caller if wanted.
 std::string MakeTempDir(const std::string &tag);
+
+// A copy of the engine binary alone in a fresh directory: nothing beside it, so that it
+// finds only what its working directory holds. Returns the copy's path.
+std::string LoneEngineCopy(const std::string &tag);

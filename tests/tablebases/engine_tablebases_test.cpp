@@ -226,7 +226,7 @@ TEST(EngineTablebases, LibrariesLackingAnEntryPointAreRefusedQuietly) {
 }
 
 TEST(EngineTablebases, MissingBitbaseLibraryIsReportedAtStartAndWhenChosen) {
-  EngineProcess e(MakeTempDir("tb_missing"));
+  EngineProcess e(MakeTempDir("tb_missing"), {}, LoneEngineCopy("tb_lone"));
   const std::string aviso = "./libegbb_x86.so not found. Unable to use BitBases end table.";
   EXPECT_EQ(SinLineasVacias(e.Sync()), std::vector<std::string>{aviso});
   Opcion(e, "EndGamesTableBases", "Scorpio");

@@ -1,0 +1,181 @@
+// Every go answered exactly once, seen through the real engine over pipes: the forms that
+// wait for "stop", the forms that end by themselves, short movetimes and pondering.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/engine_process.h"
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+long long MsDesde(Reloj::time_point inicio) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
+}
+
+// The value after " key " in an info line, or -1.
+long long Campo(const std::string &linea, const std::string &clave) {
+  size_t at = linea.find(" " + clave + " ");
+  if (at == std::string::npos) return -1;
+  return std::stoll(linea.substr(at + clave.size() + 2));
+}
+
+// No bestmove for a while, and none before a readyok: the search holds its answer.
+void SinRespuesta(EngineProcess &motor, const std::string &go, int ms) {
+  EXPECT_TRUE(motor.ReadUntil("bestmove", ms).empty()) << go << " answered by itself";
+  for (const std::string &l : motor.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << go;
+}
+
+// Exactly one bestmove follows: none more before the next readyok.
+std::string UnaRespuesta(EngineProcess &motor, const std::string &go, int ms = 10000) {
+  std::vector<std::string> lineas = motor.ReadUntil("bestmove", ms);
+  EXPECT_FALSE(lineas.empty()) << go << ": no bestmove";
+  for (const std::string &l : motor.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << go << ": second " << l;
+  return lineas.empty() ? "" : lineas.back();
+}
+
+struct FormaGo {
+  const char *posicion;
+  const char *go;
+  int espera;  // 1: holds its bestmove until "stop"
+};
+
+void PrintTo(const FormaGo &f, std::ostream *os) { *os << f.posicion << " / " << f.go; }
+
+class CadaGo : public testing::TestWithParam<FormaGo> {};
+
+TEST_P(CadaGo, UnaSolaRespuesta) {
+  const FormaGo &f = GetParam();
+  EngineProcess motor;
+  motor.Sync();
+  motor.Send(f.posicion);
+  motor.Send(f.go);
+  if (f.espera) {
+    SinRespuesta(motor, f.go, 400);
+    auto inicio = Reloj::now();
+    motor.Send("stop");
+    std::string mejor = UnaRespuesta(motor, f.go);
+    EXPECT_LT(MsDesde(inicio), 5000) << f.go;
+    EXPECT_NE(mejor, "bestmove 0000") << f.go;
+  } else {
+    std::string mejor = UnaRespuesta(motor, f.go);
+    EXPECT_NE(mejor, "bestmove 0000") << f.go;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Go, CadaGo,
+    testing::Values(
+        FormaGo{"position startpos", "go", 1},
+        FormaGo{"position startpos", "go btime 3000", 1},
+        FormaGo{"position startpos", "go movestogo 5", 1},
+        FormaGo{"position startpos", "go winc 1000 binc 1000", 1},
+        FormaGo{"position startpos", "go searchmoves e2e4", 1},
+        FormaGo{"position startpos", "go ponder", 1},
+        FormaGo{"position startpos", "go infinite movetime 40", 1},
+        FormaGo{"position startpos", "go infinite movetime 100", 1},
+        FormaGo{"position startpos", "go infinite wtime 300 btime 300", 1},
+        FormaGo{"position startpos", "go infinite depth 2", 1},
+        FormaGo{"position startpos", "go infinite nodes 2000", 1},
+        FormaGo{"position startpos", "go wtime 1000", 0},
+        FormaGo{"position startpos moves e2e4", "go btime 3000", 0},
+        FormaGo{"position startpos moves e2e4", "go wtime 1000 btime 600 movestogo 5", 0},
+        FormaGo{"position startpos", "go movetime 50", 0},
+        FormaGo{"position startpos", "go depth 3", 0},
+        FormaGo{"position startpos", "go nodes 3000", 0}));
+
+TEST(GoAnswers, SearchmovesWithoutLimitPlaysTheListedMove) {
+  EngineProcess motor;
+  motor.Send("go searchmoves h2h3");
+  SinRespuesta(motor, "go searchmoves h2h3", 300);
+  motor.Send("stop");
+  EXPECT_EQ(UnaRespuesta(motor, "searchmoves").substr(0, 13), "bestmove h2h3");
+}
+
+// A mated root has no move to hold: it may answer at once even under infinite.
+TEST(GoAnswers, MatedRootAnswersTheNullMove) {
+  EngineProcess motor;
+  motor.Send("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+  motor.Send("go infinite");
+  std::vector<std::string> lineas = motor.ReadUntil("bestmove", 5000);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_EQ(lineas.back(), "bestmove 0000");
+}
+
+TEST(GoAnswers, ShortMovetimeKeepsHalfItsTime) {
+  EngineProcess motor;
+  motor.Sync();
+  auto inicio = Reloj::now();
+  motor.Send("go movetime 60");
+  std::vector<std::string> lineas = motor.ReadUntil("bestmove", 10000);
+  long long ms = MsDesde(inicio);
+  ASSERT_GE(lineas.size(), 2u);
+  EXPECT_GE(ms, 30);
+  // The last info line is printed when the search stops: at 30 ms or later.
+  EXPECT_GE(Campo(lineas[lineas.size() - 2], "time"), 30) << lineas[lineas.size() - 2];
+}
+
+TEST(Ponder, PonderhitPlaysWithinTheClock) {
+  EngineProcess motor;
+  motor.Send("position startpos moves e2e4 e7e5");
+  motor.Sync();  // started and idle: it reads the go at once
+  motor.Send("go ponder wtime 2000 btime 2000");
+  SinRespuesta(motor, "go ponder", 700);
+  auto hit = Reloj::now();
+  motor.Send("ponderhit");
+  std::vector<std::string> lineas = motor.ReadUntil("bestmove", 10000);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_LT(MsDesde(hit), 2000);
+  EXPECT_NE(lineas.back(), "bestmove 0000");
+  // The info lines count the pondering (held 700 ms), not only the time since the hit
+  // (at most the clock's hard limit, about 120 ms here).
+  ASSERT_GE(lineas.size(), 2u);
+  EXPECT_GE(Campo(lineas[lineas.size() - 2], "time"), 500) << lineas[lineas.size() - 2];
+  for (const std::string &l : motor.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
+  // A ponderhit outside a search does nothing.
+  motor.Send("ponderhit");
+  for (const std::string &l : motor.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
+}
+
+TEST(Ponder, StopAnswersAtOnce) {
+  EngineProcess motor;
+  motor.Send("go ponder movetime 100");
+  SinRespuesta(motor, "go ponder movetime 100", 500);
+  auto inicio = Reloj::now();
+  motor.Send("stop");
+  std::string mejor = UnaRespuesta(motor, "go ponder");
+  EXPECT_LT(MsDesde(inicio), 3000);
+  EXPECT_NE(mejor, "bestmove 0000");
+}
+
+// A ponder search that has ended by itself (a mate repeated at once) holds its move until
+// the hit, then answers without searching on.
+TEST(Ponder, HitAfterTheSearchEndedAnswers) {
+  EngineProcess motor;
+  motor.Send("position fen 5K2/8/2qk4/2nPp3/3r4/6B1/B7/3R4 w - e6 0 1");
+  motor.Send("go ponder wtime 60000 btime 60000");
+  SinRespuesta(motor, "go ponder (mate)", 600);
+  auto inicio = Reloj::now();
+  motor.Send("ponderhit");
+  std::string mejor = UnaRespuesta(motor, "ponderhit");
+  EXPECT_LT(MsDesde(inicio), 3000);
+  EXPECT_EQ(mejor.substr(0, 13), "bestmove d5e6");
+}
+
+// An infinite ponder stays until stop after the hit.
+TEST(Ponder, InfinitePonderWaitsForStopAfterTheHit) {
+  EngineProcess motor;
+  motor.Send("go ponder infinite");
+  SinRespuesta(motor, "go ponder infinite", 300);
+  motor.Send("ponderhit");
+  SinRespuesta(motor, "ponderhit of go ponder infinite", 300);
+  motor.Send("stop");
+  UnaRespuesta(motor, "stop");
+}
+
+}  // namespace
