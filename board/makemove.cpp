@@ -2,12 +2,6 @@
 // piece counts and the incremental key. Writes TableroGlobal and the counts of Blancas/Negras.
 #include "board/makemove.h"
 
-// King-square and castling-right changes of an ordinary move by the piece on its origin.
-void HacerMovimientoRey(int32_t jugada) { CambiarRey(jugada); }
-
-// Ordinary move, capture or double step (the normal maker of HacerMovimiento).
-void HacerMovimientoNormal(int32_t jugada) { MoverNormal(jugada); }
-
 // En-passant capture of the pawn on AlPaso (the pawn that made the double step).
 static void CapturarAlPaso(int32_t jugada, int alPaso) {
   TipoTablero &t = TableroGlobal;

@@ -140,7 +140,6 @@ int  See(int32_t jugada, int bando);         // exchange value; board unchanged 
 int  SeeHacerMovimiento(int32_t jugada);     // light make; 1 when legal (made either way)
 void SeeDeshacerMovimiento();                // undoes the last light make
 int  ObtenerAtaquesMenores(int casilla, int bando);  // least valuable legal capture, made
-int  JugadaDaJaque(int32_t jugada);          // after a move but castling or en passant: gives check
 // Attacker finders for one kind and colour (B white, N black): legal capture on the
 // square, left made, or 0.
 int32_t SeePeonesB(int t);   int32_t SeePeonesN(int t);

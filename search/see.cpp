@@ -1,6 +1,5 @@
-// Static exchange evaluation on the real board with a light make/unmake of its own, and
-// the check test after a move. Writes Casillas, the square maps and the king squares,
-// restored on return.
+// Static exchange evaluation on the real board with a light make/unmake of its own.
+// Writes Casillas, the square maps and the king squares, restored on return.
 #include <cstring>
 
 #include "search/search.h"
@@ -180,15 +179,6 @@ static inline int AtacaAlRey(int o, int d, int blancas) {
   if (ataca) return 1;
   const int dir = GeometriaTablero.Direccion[rey][o];
   return dir >= 0 && RayoAtaca(rey, dir, blancas);
-}
-
-// Returns 1 when the move just made on the real board (neither castling nor en passant)
-// attacks the king of the side now to move; the same as Jaque(Turno) in any position the
-// search reaches, where that king was safe before the move. Only the origin emptied and
-// only the destination changed, so the attacker is the moved piece itself or a slider
-// whose line to the king runs through the origin.
-int JugadaDaJaque(int32_t jugada) {
-  return AtacaAlRey(Origen(jugada), Destino(jugada), TableroGlobal.Turno ? 0 : 1);
 }
 
 // After a capture by a piece other than the king whose side was not in check: 1 when it
