@@ -4,8 +4,6 @@
 
 #include <sys/time.h>
 
-#include "shell/shell.h"
-
 int Salir = 0;
 TipoControl TipoJuego;
 

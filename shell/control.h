@@ -47,3 +47,9 @@ inline void ComprobarTiempo() {
   ComprobarTiempoCompleto();
 }
 int  EntradaStdIn();                              // 1 when a line (or input) is waiting
+
+// --- Input and limits during a search, kept by the shell (input.cpp, go.cpp)
+extern uint64_t LimiteNodos;                      // go nodes N: stop past N nodes; 0 = none
+extern int EntradaPausada;                        // 1 while the bench runs: no input read
+void LeerEntradaBusqueda();                       // during a search: stop, isready, quit, rest queued
+void EsperarDetener();                            // blocks until stop, quit or end of input

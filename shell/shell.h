@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/control.h"  // the search-time input, node limit and stop wait
+
 // --- Start-up, shutdown and one line's dispatch (startup.cpp)
 void IniciarMotor();                   // every subsystem up, in order; once before the loop
 void TerminarMotor();                  // table freed, libraries closed; once after the loop
@@ -27,7 +29,6 @@ void Movimiento(const char *texto, int *encontrada, int ultima);
 int32_t JugadaDeTexto(const char *texto);  // the generated move the text names, or 0
 
 // --- The go command (go.cpp)
-extern uint64_t LimiteNodos;           // go nodes N: the search stops past N nodes; 0 = none
 void InicioBusqueda(char *texto);      // book answer, or limits then Buscar
 int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; 1 = a search is to run
 
@@ -35,7 +36,4 @@ int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; 1 = a 
 // LeerComandos returns the next line (queued lines first) without its ending; 0 and
 // Salir = 1 at end of input.
 int  LeerComandos(std::string &linea);
-void LeerEntradaBusqueda();            // during a search: stop, isready, quit, rest queued
-void EsperarDetener();                 // blocks until stop, quit or end of input
 int  LineasEnCola();                   // lines kept during a search, not yet run
-extern int EntradaPausada;             // 1 while the bench runs: its searches read no input
