@@ -2,6 +2,21 @@
 // piece counts and the incremental key. Writes TableroGlobal and the counts of Blancas/Negras.
 #include "board/makemove.h"
 
+#ifdef DEBUG
+#include <cstdio>
+#include <cstdlib>
+// Debug builds (CMake option DEBUG): the board must pass TableroCorrecto after every unmake.
+#define COMPROBAR_TABLERO()                                                   \
+  do {                                                                        \
+    if (!TableroCorrecto()) {                                                 \
+      std::fprintf(stderr, "%s:%d: board inconsistent after unmake\n", __FILE__, __LINE__); \
+      std::abort();                                                           \
+    }                                                                         \
+  } while (0)
+#else
+#define COMPROBAR_TABLERO() ((void)0)
+#endif
+
 // En-passant capture of the pawn on AlPaso (the pawn that made the double step).
 static void CapturarAlPaso(int32_t jugada, int alPaso) {
   TipoTablero &t = TableroGlobal;
@@ -154,14 +169,20 @@ void DeshacerPiezasEnroque(int32_t jugada) {
 }
 
 // Takes back the move recorded at Deshacer[Ply - 1]: pieces and counts from the move
-// word, everything else from the undo entry.
-void DeshacerMovimiento() { Deshacer(); }
+// word, everything else from the undo entry. Debug builds check the whole board after it.
+void DeshacerMovimiento() {
+  Deshacer();
+  COMPROBAR_TABLERO();
+}
 
 // The kinds the inline maker leaves out: castling, en passant and promotion.
 void MoverEspecial(int32_t jugada) { MoverGeneral(jugada); }
 
-// Their undo.
-void DeshacerEspecial() { DeshacerGeneral(); }
+// Their undo (also perft's, which takes back the rare kinds through it).
+void DeshacerEspecial() {
+  DeshacerGeneral();
+  COMPROBAR_TABLERO();
+}
 
 // Passes the turn (null-move pruning); the key after the pass goes into the history.
 void HacerMovimientoNull() {
@@ -194,4 +215,5 @@ void DeshacerMovimientoNull() {
   t.Turno = 1 - t.Turno;
   t.Ply--;
   RestaurarEstado(t, t.Deshacer[t.Ply]);
+  COMPROBAR_TABLERO();
 }
