@@ -201,10 +201,9 @@ void HacerMovimientoNull() {
     t.Clave ^= zobrist_Tablero[t.AlPaso];
     t.AlPaso = 0;
   }
-  t.Regla50++;
+  t.Regla50 = RelojTras(false, t.Regla50);
   t.Turno = 1 - t.Turno;
-  // Ply stops at 63 as for a real move, so the undo stack is never written past its end.
-  if (t.Ply <= MAX_PLY - 2) t.Ply++;
+  t.Ply = PlyTras(t.Ply);
   GuardarClave(t.Clave);
 }
 

@@ -70,6 +70,15 @@ static inline void GuardarClave(uint32_t clave) {
   TableroGlobal.NumeroClaves++;
 }
 
+// The half-move clock after a move from a position whose clock is reloj: 0 after a
+// capture or a pawn move, one more after any other move or a null move. Every maker
+// takes the clock from here.
+static SIEMPRE_EN_LINEA int32_t RelojTras(bool capturaOPeon, int32_t reloj) { return capturaOPeon ? 0 : reloj + 1; }
+
+// The ply after a move or null move made at ply: one more, stopping at 63 so that the
+// undo stack is never written past its end. Every maker takes the ply from here.
+static SIEMPRE_EN_LINEA int32_t PlyTras(int32_t ply) { return ply <= MAX_PLY - 2 ? ply + 1 : ply; }
+
 // Rights r of one side after its rook leaves square o: the short or long right of that
 // rook goes; 0 and -1 stay.
 static inline int32_t DerechosTrasTorre(int32_t r, int o, int corta, int larga) {
@@ -166,8 +175,7 @@ static inline void MoverGeneral(int32_t jugada) {
 
   // 4. Half-move clock.
   const int pieza = Pieza(jugada);
-  if (pieza == PeonBlanco || pieza == PeonNegro || Capturada(jugada) != Ninguna) t.Regla50 = 0;
-  else t.Regla50++;
+  t.Regla50 = RelojTras(pieza == PeonBlanco || pieza == PeonNegro || Capturada(jugada) != Ninguna, t.Regla50);
 
   // 5. The maker for the kind of move.
   if (jugada & FlagEnroque) HacerMovimientoEnroque(jugada);
@@ -178,7 +186,7 @@ static inline void MoverGeneral(int32_t jugada) {
   // 6. - 9.
   if (!doble) t.AlPaso = 0;
   t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
-  if (t.Ply <= MAX_PLY - 2) t.Ply++;
+  t.Ply = PlyTras(t.Ply);
   t.Turno = 1 - t.Turno;
 
 }
@@ -217,10 +225,10 @@ struct TipoNodo {
   int32_t NumeroClaves;
   // What every ordinary move of the node starts from (filled by GuardarEstado): the key
   // with the side term and the old en-passant term already taken out, the child's ply
-  // and the clock after a move that neither captures nor moves a pawn.
+  // and the node's own clock.
   uint32_t ClaveBase;
   int32_t PlyHijo;
-  int32_t Regla50Hijo;
+  int32_t Regla50;
 };
 
 // Steps 1 and 2 up to the move word: the undo entry of this ply with the state before
@@ -237,7 +245,7 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
   ApuntarClave(t.Clave);
   const uint32_t base = t.Clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ (t.AlPaso != 0 ? zobrist_Tablero[t.AlPaso] : 0);
   return TipoNodo{&e, t.Ply, t.Turno, t.NumeroClaves,
-                  base, t.Ply <= MAX_PLY - 2 ? t.Ply + 1 : t.Ply, t.Regla50 + 1};
+                  base, PlyTras(t.Ply), t.Regla50};
 }
 
 // Side to move of a node as a template argument: 1 white, 0 black, -1 read at run time.
@@ -293,7 +301,7 @@ static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo
   const bool peon = conocida ? (Clase & CLASE_PEON) != 0
                   : Bando == 1 ? pieza == PeonBlanco
                   : Bando == 0 ? pieza == PeonNegro : (pieza == PeonBlanco || pieza == PeonNegro);
-  t.Regla50 = (peon || captura) ? 0 : n.Regla50Hijo;
+  t.Regla50 = RelojTras(peon || captura, n.Regla50);
   // 5. The normal maker: the captured piece leaves key and count.
   if (captura) {
     if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) { k ^= Z(cap, d); Blancas.Cuenta[cap - 1]--; }
@@ -373,12 +381,12 @@ static SIEMPRE_EN_LINEA void MoverEnroque(int32_t jugada, const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   n.Entrada->Jugada = jugada;
   if (t.AlPaso != 0) t.Clave ^= zobrist_Tablero[t.AlPaso];
-  t.Regla50 = Capturada(jugada) != Ninguna ? 0 : t.Regla50 + 1;
+  t.Regla50 = RelojTras(Capturada(jugada) != Ninguna, t.Regla50);
   HacerMovimientoEnroque(jugada);
   t.AlPaso = 0;
   t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
   t.NumeroClaves = n.NumeroClaves + 1;
-  t.Ply = n.Ply <= MAX_PLY - 2 ? n.Ply + 1 : n.Ply;
+  t.Ply = PlyTras(n.Ply);
   t.Turno = 1 - n.Turno;
 }
 
