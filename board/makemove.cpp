@@ -184,35 +184,22 @@ void DeshacerEspecial() {
   COMPROBAR_TABLERO();
 }
 
-// Passes the turn (null-move pruning); the key after the pass goes into the history.
+// Passes the turn (null-move pruning) from the node it saves: the side term toggled and
+// the en-passant term out (the node's base key), the clock on; the key after the pass
+// goes into the history, where a move puts the key before it.
 void HacerMovimientoNull() {
   TipoTablero &t = TableroGlobal;
-  TipoDeshacer &e = t.Deshacer[t.Ply];
-  e.Clave = t.Clave;
-  e.Jugada = 0;
-  e.CasillaReyBlanco = t.CasillaReyBlanco;
-  e.CasillaReyNegro = t.CasillaReyNegro;
-  e.EnroqueBlancas = t.EnroqueBlancas;
-  e.EnroqueNegras = t.EnroqueNegras;
-  e.AlPaso = t.AlPaso;
-  e.Regla50 = t.Regla50;
-  t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
-  if (t.AlPaso != 0) {
-    t.Clave ^= zobrist_Tablero[t.AlPaso];
-    t.AlPaso = 0;
-  }
-  t.Regla50 = RelojTras(false, t.Regla50);
-  t.Turno = 1 - t.Turno;
-  t.Ply = PlyTras(t.Ply);
-  GuardarClave(t.Clave);
+  const TipoNodo n = GuardarEstado();
+  n.Entrada->Jugada = 0;
+  t.Clave = n.ClaveBase;
+  t.AlPaso = 0;
+  t.Regla50 = RelojTras(false, n.Regla50);
+  ApuntarClave(t.Clave);
+  PasarTurno(n);
 }
 
 // Takes back the pass made by HacerMovimientoNull.
 void DeshacerMovimientoNull() {
-  TipoTablero &t = TableroGlobal;
-  t.NumeroClaves--;
-  t.Turno = 1 - t.Turno;
-  t.Ply--;
-  RestaurarEstado(t, t.Deshacer[t.Ply]);
+  RestaurarNodo(NodoDeshecho());
   COMPROBAR_TABLERO();
 }

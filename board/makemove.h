@@ -127,70 +127,6 @@ static inline void CambiarRey(int32_t jugada) {
   }
 }
 
-// Ordinary move, capture or double step. Capturing a rook on its castling square leaves
-// the captured side's rights alone: the castling generator then finds no rook there.
-static inline void MoverNormal(int32_t jugada) {
-  TipoTablero &t = TableroGlobal;
-  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
-  const int p = t.Casillas[o];
-  // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
-  if (static_cast<unsigned>(p) < 16 && ((0x2850u >> p) & 1)) CambiarRey(jugada);
-  t.Clave ^= Z(p, o) ^ Z(p, d);
-  if (cap != Ninguna) {
-    if ((cap >= PeonBlanco && cap <= DamaBlanca) || (cap >= PeonNegro && cap <= DamaNegra)) {
-      t.Clave ^= Z(cap, d);
-      CambiarCuenta(cap, -1);
-    } else {
-      Salir = 1;  // a king (or no piece) captured
-    }
-  }
-  MoverMapas(p, t.Casillas[d], o, d);
-  t.Casillas[d] = p;
-  t.Casillas[o] = Vacia;
-}
-
-// Steps 1 to 9 of making a move, every kind: everything but the legality test.
-static inline void MoverGeneral(int32_t jugada) {
-  TipoTablero &t = TableroGlobal;
-  // 1., 2. Undo entry and the key before the move.
-  TipoDeshacer &e = t.Deshacer[t.Ply];
-  e.Clave = t.Clave;
-  e.Jugada = jugada;
-  e.CasillaReyBlanco = t.CasillaReyBlanco;
-  e.CasillaReyNegro = t.CasillaReyNegro;
-  e.EnroqueBlancas = t.EnroqueBlancas;
-  e.EnroqueNegras = t.EnroqueNegras;
-  e.AlPaso = t.AlPaso;
-  e.Regla50 = t.Regla50;
-  GuardarClave(t.Clave);
-
-  // 3. En-passant term: the old one goes, a double step brings its own.
-  const int alPaso = t.AlPaso;
-  if (alPaso != 0) t.Clave ^= zobrist_Tablero[alPaso];
-  const bool doble = (jugada & FlagPeonDoble) != 0;
-  if (doble) {
-    t.AlPaso = Destino(jugada);
-    t.Clave ^= zobrist_Tablero[t.AlPaso];
-  }
-
-  // 4. Half-move clock.
-  const int pieza = Pieza(jugada);
-  t.Regla50 = RelojTras(pieza == PeonBlanco || pieza == PeonNegro || Capturada(jugada) != Ninguna, t.Regla50);
-
-  // 5. The maker for the kind of move.
-  if (jugada & FlagEnroque) HacerMovimientoEnroque(jugada);
-  else if ((jugada & FlagAlPaso) && !doble && alPaso != 0) HacerMovimientoAlPaso(jugada);
-  else if (Coronacion(jugada) != Ninguna) HacerMovimientoCoronacion(jugada);
-  else MoverNormal(jugada);
-
-  // 6. - 9.
-  if (!doble) t.AlPaso = 0;
-  t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
-  t.Ply = PlyTras(t.Ply);
-  t.Turno = 1 - t.Turno;
-
-}
-
 // The two king squares and the two rights fields lie side by side, in the same order,
 // in the board record and in an undo entry: they move as one 16-byte block.
 static_assert(offsetof(TipoTablero, EnroqueNegras) - offsetof(TipoTablero, CasillaReyBlanco) == 12, "layout");
@@ -374,30 +310,55 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerOrdinari
   RestaurarNodo<Bando>(n);
 }
 
-// Making a castling move from node n, by the steps of MoverGeneral: the en-passant term
-// goes, the clock counts on, HacerMovimientoEnroque moves king and rook, then the side
-// term, ply, side and key count.
+// Making a castling move from node n: HacerMovimientoEnroque moves king and rook with
+// their key terms and sets the mover's rights; the node's base key, the clock and
+// PasarTurno give the rest.
 static SIEMPRE_EN_LINEA void MoverEnroque(int32_t jugada, const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   n.Entrada->Jugada = jugada;
-  if (t.AlPaso != 0) t.Clave ^= zobrist_Tablero[t.AlPaso];
-  t.Regla50 = RelojTras(Capturada(jugada) != Ninguna, t.Regla50);
+  t.Clave = n.ClaveBase;
+  t.Regla50 = RelojTras(Capturada(jugada) != Ninguna, n.Regla50);
   HacerMovimientoEnroque(jugada);
   t.AlPaso = 0;
-  t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
-  t.NumeroClaves = n.NumeroClaves + 1;
-  t.Ply = PlyTras(n.Ply);
-  t.Turno = 1 - n.Turno;
+  PasarTurno(n);
 }
 
 // Takes back the castling move jugada made from node n.
 static SIEMPRE_EN_LINEA void DeshacerEnroque(int32_t jugada, const TipoNodo &n) {
-  TipoTablero &t = TableroGlobal;
   DeshacerPiezasEnroque(jugada);
-  t.NumeroClaves = n.NumeroClaves;
-  t.Ply = n.Ply;
-  t.Turno = n.Turno;
-  RestaurarEstado(t, *n.Entrada);
+  RestaurarNodo(n);
+}
+
+// Makes a move of any kind (steps 1 to 9, no legality test) from the node it saves:
+// castling, en passant and promotions by their makers, everything else by the ordinary
+// one. An en-passant word needs the pawn that made the double step (AlPaso).
+static inline void MoverGeneral(int32_t jugada) {
+  TipoTablero &t = TableroGlobal;
+  const TipoNodo n = GuardarEstado();
+  if (jugada & FlagEnroque) {
+    MoverEnroque(jugada, n);
+    return;
+  }
+  const bool alPaso = (jugada & FlagAlPaso) && !(jugada & FlagPeonDoble) && t.AlPaso != 0;
+  if (!alPaso && Coronacion(jugada) == Ninguna) {
+    MoverOrdinario(jugada, n);
+    return;
+  }
+  n.Entrada->Jugada = jugada;
+  t.Clave = n.ClaveBase;
+  const int pieza = Pieza(jugada);
+  t.Regla50 = RelojTras(pieza == PeonBlanco || pieza == PeonNegro || Capturada(jugada) != Ninguna, n.Regla50);
+  if (alPaso) HacerMovimientoAlPaso(jugada);
+  else HacerMovimientoCoronacion(jugada);
+  t.AlPaso = 0;
+  PasarTurno(n);
+}
+
+// The node a move was made from, for taking back the move recorded at Deshacer[Ply - 1]
+// (its key count, ply and side; the rest is in the undo entry).
+static SIEMPRE_EN_LINEA TipoNodo NodoDeshecho() {
+  TipoTablero &t = TableroGlobal;
+  return TipoNodo{&t.Deshacer[t.Ply - 1], t.Ply - 1, 1 - t.Turno, t.NumeroClaves - 1, 0, 0, 0};
 }
 
 // Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
@@ -472,20 +433,15 @@ static inline void DeshacerGeneral() {
   }
 
   // 5. The rest from the undo entry.
-  t.NumeroClaves--;
-  t.Ply--;
-  t.Turno = 1 - t.Turno;
-  RestaurarEstado(t, e);
+  RestaurarNodo(NodoDeshecho());
 }
 
 // Takes back the last move; ordinary moves and captures inline, the rest in DeshacerEspecial.
 static SIEMPRE_EN_LINEA void Deshacer() {
-  TipoTablero &t = TableroGlobal;
-  TipoDeshacer &e = t.Deshacer[t.Ply - 1];
-  const int32_t jugada = e.Jugada;
-  if (EsEspecial(jugada)) {
+  const TipoNodo n = NodoDeshecho();
+  if (EsEspecial(n.Entrada->Jugada)) {
     DeshacerEspecial();
     return;
   }
-  DeshacerOrdinario(jugada, TipoNodo{&e, t.Ply - 1, 1 - t.Turno, t.NumeroClaves - 1, 0, 0, 0});
+  DeshacerOrdinario(n.Entrada->Jugada, n);
 }
