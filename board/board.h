@@ -240,6 +240,59 @@ void HacerMovimientoEnroque(int32_t jugada);     // the rare makers HacerMovimie
 void HacerMovimientoAlPaso(int32_t jugada);
 void HacerMovimientoCoronacion(int32_t jugada);
 
+// --- The exchange evaluation's light make: a capture on Casillas, the maps and the king
+// squares only (no key, counts, clock or undo entry), stacked in PilaLigera (makemove.cpp).
+// A sequence of captures on one square has fewer than 40 (32 pieces), so the stack never fills.
+struct TipoPilaLigera {
+  int32_t Numero;             // captures made and not yet taken back
+  struct {
+    int32_t Jugada;
+    int32_t CasillaReyBlanco;  // king squares before the capture
+    int32_t CasillaReyNegro;
+  } Pila[41];
+};
+extern TipoPilaLigera PilaLigera;
+
+// Makes the capture jugada (a promotion lands its Coronacion piece) with the light make.
+inline void HacerCapturaLigera(int32_t jugada) {
+  TipoTablero &t = TableroGlobal;
+  auto &e = PilaLigera.Pila[PilaLigera.Numero++];
+  e.Jugada = jugada;
+  e.CasillaReyBlanco = t.CasillaReyBlanco;
+  e.CasillaReyNegro = t.CasillaReyNegro;
+  const int o = Origen(jugada), d = Destino(jugada);
+  const int pieza = t.Casillas[o];
+  if (pieza == ReyBlanco) t.CasillaReyBlanco = d;
+  else if (pieza == ReyNegro) t.CasillaReyNegro = d;
+  const int llega = Coronacion(jugada) != Ninguna ? Coronacion(jugada) : pieza;
+  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
+  t.Mapas[pieza] ^= bo;
+  t.Mapas[Vacia] ^= bo;
+  t.Mapas[t.Casillas[d]] ^= bd;
+  t.Mapas[llega] ^= bd;
+  t.Casillas[d] = llega;
+  t.Casillas[o] = Vacia;
+}
+
+// Takes back the last capture made by HacerCapturaLigera.
+inline void SeeDeshacerMovimiento() {
+  TipoTablero &t = TableroGlobal;
+  const auto &e = PilaLigera.Pila[--PilaLigera.Numero];
+  const int32_t jugada = e.Jugada;
+  const int o = Origen(jugada), d = Destino(jugada);
+  const int llega = t.Casillas[d];
+  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) < 7 ? PeonBlanco : PeonNegro) : llega;
+  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
+  t.Mapas[llega] ^= bd;
+  t.Mapas[Capturada(jugada)] ^= bd;
+  t.Mapas[pieza] ^= bo;
+  t.Mapas[Vacia] ^= bo;
+  t.Casillas[o] = pieza;
+  t.Casillas[d] = Capturada(jugada);
+  t.CasillaReyBlanco = e.CasillaReyBlanco;
+  t.CasillaReyNegro = e.CasillaReyNegro;
+}
+
 // --- Perft (perft.cpp). Leaf counters, 64-bit (deep perfts pass 2^32).
 struct ContadoresPerft {
   uint64_t Nodos;             // all leaves

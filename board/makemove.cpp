@@ -1,5 +1,6 @@
 // Making and unmaking moves and null moves: squares, kings, rights, en passant, clock,
-// piece counts and the incremental key. Writes TableroGlobal and the counts of Blancas/Negras.
+// piece counts and the incremental key. Writes TableroGlobal and the counts of Blancas/Negras;
+// owns PilaLigera, the stack of the exchange evaluation's light make (board.h).
 #include "board/makemove.h"
 
 #ifdef DEBUG
@@ -16,6 +17,8 @@
 #else
 #define COMPROBAR_TABLERO() ((void)0)
 #endif
+
+TipoPilaLigera PilaLigera;
 
 // En-passant capture of the pawn on AlPaso (the pawn that made the double step).
 static void CapturarAlPaso(int32_t jugada, int alPaso) {

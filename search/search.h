@@ -138,7 +138,6 @@ void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
 // --- Static exchange evaluation (see.cpp)
 int  See(int32_t jugada, int bando);         // exchange value; board unchanged on return
 int  SeeHacerMovimiento(int32_t jugada);     // light make; 1 when legal (made either way)
-void SeeDeshacerMovimiento();                // undoes the last light make
 int  ObtenerAtaquesMenores(int casilla, int bando);  // least valuable legal capture, made
 // Attacker finders for one kind and colour (B white, N black): legal capture on the
 // square, left made, or 0.
