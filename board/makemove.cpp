@@ -50,10 +50,9 @@ void HacerMovimientoCoronacion(int32_t jugada) {
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), r = Coronacion(jugada);
   const int p = t.Casillas[o];
   if (Pieza(jugada) <= ReyBlanco) Blancas.Peones--; else Negras.Peones--;
-  if (cap != Ninguna) CambiarCuenta(cap, -1);
+  if (cap != Ninguna) t.Clave ^= SacarCapturada(cap, d);
   if (EsPiezaCoronacion(r)) CambiarCuenta(r, +1); else Salir = 1;
   t.Clave ^= Z(p, o);
-  if (cap != Ninguna && cap >= 0 && cap < 14) t.Clave ^= Z(cap, d);
   if (r >= 0 && r < 14) t.Clave ^= Z(r, d);
   QuitarMapa(o);
   QuitarMapa(d);

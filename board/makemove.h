@@ -190,6 +190,22 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
 // captured fields are what stands on its squares.
 constexpr int BANDO_LIBRE = -1;
 
+// The piece cap taken on d leaves its count; returns its key term. A king, or a code that
+// is no piece, is an internal error (Salir) and leaves count and key alone. Bando: the
+// mover's side, when known, so that only the other side's codes are tested.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA uint32_t SacarCapturada(int cap, int d) {
+  if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) {
+    Blancas.Cuenta[cap - 1]--;
+    return Z(cap, d);
+  }
+  if (Bando != 0 && cap >= PeonNegro && cap <= DamaNegra) {
+    Negras.Cuenta[cap - 8]--;
+    return Z(cap, d);
+  }
+  Salir = 1;
+  return 0;
+}
+
 // Steps 2 (the count), 8 and 9 of a move from node n: key count, ply and side of its child.
 template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void PasarTurno(const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
@@ -239,11 +255,7 @@ static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo
                   : Bando == 0 ? pieza == PeonNegro : (pieza == PeonBlanco || pieza == PeonNegro);
   t.Regla50 = RelojTras(peon || captura, n.Regla50);
   // 5. The normal maker: the captured piece leaves key and count.
-  if (captura) {
-    if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) { k ^= Z(cap, d); Blancas.Cuenta[cap - 1]--; }
-    else if (Bando != 0 && cap >= PeonNegro && cap <= DamaNegra) { k ^= Z(cap, d); Negras.Cuenta[cap - 8]--; }
-    else Salir = 1;  // a king (or no piece) captured
-  }
+  if (captura) k ^= SacarCapturada<Bando>(cap, d);
   t.Clave = k;
   // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
   constexpr uint32_t reyesYTorres = Bando == 1 ? 0x50u : Bando == 0 ? 0x2800u : 0x2850u;
