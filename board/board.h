@@ -274,24 +274,8 @@ inline void HacerCapturaLigera(int32_t jugada) {
   t.Casillas[o] = Vacia;
 }
 
-// Takes back the last capture made by HacerCapturaLigera.
-inline void SeeDeshacerMovimiento() {
-  TipoTablero &t = TableroGlobal;
-  const auto &e = PilaLigera.Pila[--PilaLigera.Numero];
-  const int32_t jugada = e.Jugada;
-  const int o = Origen(jugada), d = Destino(jugada);
-  const int llega = t.Casillas[d];
-  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) < 7 ? PeonBlanco : PeonNegro) : llega;
-  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
-  t.Mapas[llega] ^= bd;
-  t.Mapas[Capturada(jugada)] ^= bd;
-  t.Mapas[pieza] ^= bo;
-  t.Mapas[Vacia] ^= bo;
-  t.Casillas[o] = pieza;
-  t.Casillas[d] = Capturada(jugada);
-  t.CasillaReyBlanco = e.CasillaReyBlanco;
-  t.CasillaReyNegro = e.CasillaReyNegro;
-}
+// Takes back the last capture made by HacerCapturaLigera (makemove.cpp).
+void SeeDeshacerMovimiento();
 
 // --- Perft (perft.cpp). Leaf counters, 64-bit (deep perfts pass 2^32).
 struct ContadoresPerft {

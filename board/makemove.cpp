@@ -20,6 +20,25 @@
 
 TipoPilaLigera PilaLigera;
 
+// Takes back the last capture made by HacerCapturaLigera.
+void SeeDeshacerMovimiento() {
+  TipoTablero &t = TableroGlobal;
+  const auto &e = PilaLigera.Pila[--PilaLigera.Numero];
+  const int32_t jugada = e.Jugada;
+  const int o = Origen(jugada), d = Destino(jugada);
+  const int llega = t.Casillas[d];
+  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) < 7 ? PeonBlanco : PeonNegro) : llega;
+  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
+  t.Mapas[llega] ^= bd;
+  t.Mapas[Capturada(jugada)] ^= bd;
+  t.Mapas[pieza] ^= bo;
+  t.Mapas[Vacia] ^= bo;
+  t.Casillas[o] = pieza;
+  t.Casillas[d] = Capturada(jugada);
+  t.CasillaReyBlanco = e.CasillaReyBlanco;
+  t.CasillaReyNegro = e.CasillaReyNegro;
+}
+
 // En-passant capture of the pawn on AlPaso (the pawn that made the double step).
 static void CapturarAlPaso(int32_t jugada, int alPaso) {
   TipoTablero &t = TableroGlobal;
