@@ -65,11 +65,6 @@ static inline void ApuntarClave(uint32_t clave) {
   t.HistorialClaves[t.NumeroClaves] = clave;
 }
 
-static inline void GuardarClave(uint32_t clave) {
-  ApuntarClave(clave);
-  TableroGlobal.NumeroClaves++;
-}
-
 // The half-move clock after a move from a position whose clock is reloj: 0 after a
 // capture or a pawn move, one more after any other move or a null move. Every maker
 // takes the clock from here.
