@@ -45,18 +45,12 @@ static void CapturarAlPaso(int32_t jugada, int alPaso) {
   const int o = Origen(jugada), d = Destino(jugada);
   const int p = t.Casillas[o];
   const int capturado = t.Casillas[alPaso];
-  QuitarMapa(o);
-  QuitarMapa(d);
-  QuitarMapa(alPaso);
-  t.Casillas[alPaso] = Vacia;
+  EscribirCasilla(alPaso, Vacia);
   if (Pieza(jugada) <= ReyBlanco) Negras.Peones--; else Blancas.Peones--;
   t.Clave ^= Z(p, o) ^ Z(p, d);
   if (capturado >= 0 && capturado < 14) t.Clave ^= Z(capturado, alPaso);
-  t.Casillas[d] = p;
-  t.Casillas[o] = Vacia;
-  PonerMapa(o);
-  PonerMapa(d);
-  PonerMapa(alPaso);
+  EscribirCasilla(d, p);
+  EscribirCasilla(o, Vacia);
   t.AlPaso = 0;
 }
 
@@ -73,12 +67,8 @@ void HacerMovimientoCoronacion(int32_t jugada) {
   if (EsPiezaCoronacion(r)) CambiarCuenta(r, +1); else Salir = 1;
   t.Clave ^= Z(p, o);
   if (r >= 0 && r < 14) t.Clave ^= Z(r, d);
-  QuitarMapa(o);
-  QuitarMapa(d);
-  t.Casillas[d] = r;
-  t.Casillas[o] = Vacia;
-  if (r >= PeonBlanco && r <= ReyNegro) PonerMapa(d);
-  PonerMapa(o);
+  EscribirCasilla(d, r);
+  EscribirCasilla(o, Vacia);
 }
 
 // Castling: king and rook to their castled squares, the mover's rights to -1.
@@ -123,13 +113,10 @@ void HacerMovimientoEnroque(int32_t jugada) {
   }
   // Empty both origins before placing, so a king or rook already on the other's (or its
   // own) destination comes out right in Chess960.
-  const int tocadas[4] = {torreDesde, o, torreHasta, reyHasta};
-  for (int s : tocadas) QuitarMapa(s);
-  t.Casillas[torreDesde] = Vacia;
-  t.Casillas[o] = Vacia;
-  t.Casillas[torreHasta] = torre;
-  t.Casillas[reyHasta] = rey;
-  for (int s : tocadas) PonerMapa(s);
+  EscribirCasilla(torreDesde, Vacia);
+  EscribirCasilla(o, Vacia);
+  EscribirCasilla(torreHasta, torre);
+  EscribirCasilla(reyHasta, rey);
 }
 
 // Plays a generated move; with comprobarLegal = 1 returns 0 when it leaves the mover's
@@ -156,37 +143,26 @@ void DeshacerPiezasEnroque(int32_t jugada) {
   const TipoTablero &t = TableroGlobal;
   const int o = Origen(jugada), d = Destino(jugada), p = Pieza(jugada);
   const bool negro = p > ReyBlanco;
-  int32_t *c = TableroGlobal.Casillas;
+  const int32_t *c = TableroGlobal.Casillas;
   const int base = negro ? 0 : 56;
   const int torre = negro ? TorreNegra : TorreBlanca;
-  // The squares written: both castled squares, the king's origin and the rook's.
-  int tocadas[4];
   if (TipoJuego.Ajedrez960 == 1) {
+    // Both castled squares emptied first, so a king or rook back on the other's square
+    // comes out right.
     const bool larga = o >= d;
     const int torreDesde = larga ? (negro ? t.TorreLargaNegras : t.TorreLargaBlancas)
                                  : (negro ? t.TorreCortaNegras : t.TorreCortaBlancas);
-    tocadas[0] = base + (larga ? 2 : 6);
-    tocadas[1] = base + (larga ? 3 : 5);
-    tocadas[2] = o;
-    tocadas[3] = torreDesde;
-    for (int s : tocadas) QuitarMapa(s);
-    c[tocadas[0]] = c[tocadas[1]] = Vacia;
-    c[o] = p;
-    c[torreDesde] = torre;
+    EscribirCasilla(base + (larga ? 2 : 6), Vacia);
+    EscribirCasilla(base + (larga ? 3 : 5), Vacia);
+    EscribirCasilla(o, p);
+    EscribirCasilla(torreDesde, torre);
   } else {
-    const int larga = d == base + 2;
-    tocadas[0] = d;
-    tocadas[1] = base + (larga ? 3 : 5);
-    tocadas[2] = o;
-    tocadas[3] = base + (larga ? 0 : 7);
-    for (int s : tocadas) QuitarMapa(s);
-    if (d == base + 2) { c[base] = c[base + 3]; c[base + 3] = Vacia; }
-    else if (d == base + 6) { c[base + 7] = c[base + 5]; c[base + 5] = Vacia; }
+    if (d == base + 2) { EscribirCasilla(base, c[base + 3]); EscribirCasilla(base + 3, Vacia); }
+    else if (d == base + 6) { EscribirCasilla(base + 7, c[base + 5]); EscribirCasilla(base + 5, Vacia); }
     else Salir = 1;
-    c[o] = c[d];
-    c[d] = Vacia;
+    EscribirCasilla(o, c[d]);
+    EscribirCasilla(d, Vacia);
   }
-  for (int s : tocadas) PonerMapa(s);
 }
 
 // Takes back the move recorded at Deshacer[Ply - 1]: pieces and counts from the move

@@ -10,13 +10,14 @@
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
-// Square maps around a write of Casillas: the piece on s leaves its map before the
-// write and the new contents enter theirs after it (the rare kinds of move).
-static inline void QuitarMapa(int s) {
-  TableroGlobal.Mapas[TableroGlobal.Casillas[s]] &= ~BitCasilla(s);
-}
-static inline void PonerMapa(int s) {
-  TableroGlobal.Mapas[TableroGlobal.Casillas[s]] |= BitCasilla(s);
+// The one write of a square outside the ordinary maker's own: its old contents leave
+// their map and codigo enters its own (the rare kinds of move and their undo).
+static inline void EscribirCasilla(int s, int codigo) {
+  TipoTablero &t = TableroGlobal;
+  const uint64_t b = BitCasilla(s);
+  t.Mapas[t.Casillas[s]] ^= b;
+  t.Mapas[codigo] ^= b;
+  t.Casillas[s] = codigo;
 }
 
 // Maps of a piece p going from o to d, onto the piece or empty square q standing there
@@ -403,40 +404,28 @@ static inline void DeshacerGeneral() {
   const int o = Origen(jugada), d = Destino(jugada), p = Pieza(jugada);
   const int cap = Capturada(jugada), r = Coronacion(jugada);
   const bool negro = p > ReyBlanco;
-  int32_t *c = t.Casillas;
+  const int32_t *c = t.Casillas;
 
-  // 1., 2. Pieces back to their squares (castling keeps its own maps).
-  const bool enroque = (jugada & FlagEnroque) != 0;
+  // 1., 2. Pieces back to their squares; a promotion turns back into the pawn.
   const bool alPaso = (jugada & FlagAlPaso) && e.AlPaso != 0;
-  if (enroque) {
+  if (jugada & FlagEnroque) {
     DeshacerPiezasEnroque(jugada);
   } else {
-    QuitarMapa(o);
-    QuitarMapa(d);
-    if (alPaso) QuitarMapa(e.AlPaso);
-    c[o] = c[d];
-    c[d] = Vacia;
+    EscribirCasilla(o, r != Ninguna ? (negro ? PeonNegro : PeonBlanco) : c[d]);
+    // 3. The captured piece (the en-passant pawn stands beside the destination).
+    EscribirCasilla(d, !alPaso && cap != Ninguna ? cap : Vacia);
+    if (alPaso) EscribirCasilla(e.AlPaso, negro ? PeonBlanco : PeonNegro);
   }
 
-  // 3. The captured piece (the en-passant pawn stands beside the destination).
+  // 3., 4. The counts of the captured piece and of a promotion.
   if (alPaso) {
-    if (negro) { c[e.AlPaso] = PeonBlanco; Blancas.Peones++; }
-    else { c[e.AlPaso] = PeonNegro; Negras.Peones++; }
+    if (negro) Blancas.Peones++; else Negras.Peones++;
   } else if (cap != Ninguna) {
-    c[d] = cap;
     CambiarCuenta(cap, +1);
   }
-
-  // 4. A promotion turns back into the pawn.
   if (r != Ninguna) {
-    c[o] = negro ? PeonNegro : PeonBlanco;
     if (negro) Negras.Peones++; else Blancas.Peones++;
     if (EsPiezaCoronacion(r)) CambiarCuenta(r, -1); else Salir = 1;
-  }
-  if (!enroque) {
-    PonerMapa(o);
-    PonerMapa(d);
-    if (alPaso) PonerMapa(e.AlPaso);
   }
 
   // 5. The rest from the undo entry.
