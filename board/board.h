@@ -175,11 +175,18 @@ extern const uint32_t zobrist_Tablero[14 * 64];
 constexpr int ZOBRIST_TURNO = 480;
 void ObtenerKey();
 
-// --- FEN reading (fen.cpp)
+// --- FEN reading and position set-up (fen.cpp, setup.cpp)
 int CargarFen(char *fen, char *variante);
+// The whole set-up of a FEN position (consumed in place): square colours, counts, clock,
+// key history and ply cleared, the FEN read, the key computed. Returns CargarFen's result;
+// after 0 the board must not be used. The evaluation's own reset is the caller's.
+int CargarPosicion(char *fen, char *variante);
+// Why perft or the search cannot walk the current position ("Illegal position: ..."), or
+// null when they can.
+const char *PosicionNoBuscable();
 
-// --- Move word (move.h fields; bits 0..6 from, 7..13 to, 14..17 piece,
-// 18..21 captured, 22..25 promotion, 26..28 flags)
+// --- Move word (bits 0..6 from, 7..13 to, 14..17 piece, 18..21 captured,
+// 22..25 promotion, 26..28 flags)
 typedef int32_t Jugada;
 constexpr int32_t FlagAlPaso    = 0x4000000;
 constexpr int32_t FlagPeonDoble = 0x8000000;
@@ -200,31 +207,26 @@ struct TipoMovimiento {
   int32_t Jugada;
   int32_t Orden;
 };
-constexpr int MAX_JUGADAS = 256;     // every list lives in its caller's frame with 256 slots
+// Every list lives in its caller's frame with MAX_JUGADAS slots, unchecked. FEN reading
+// refuses more than MAX_HOMBRES men of a colour (no game reaches more), and moves never
+// add men, so the side to move has a king and at most 15 other pieces: even all queens
+// (27 moves at most each) give 15 * 27 + 8 king steps + 2 castlings = 415 moves.
+constexpr int MAX_HOMBRES = 16;
+constexpr int MAX_JUGADAS = 416;
 typedef TipoMovimiento ListaMovimientos[MAX_JUGADAS];
 
 extern int IndiceMovimiento;         // slots filled by the generation in progress
-
-// Add operations (movelist.cpp); mode 2 = captures only.
-void AddMoveRey(int desde, int hasta, int modo, TipoMovimiento *lista);
-void AddMoveCoronacion(int desde, int hasta, int modo, TipoMovimiento *lista);
-void AddMoveCapturaAlPaso(int desde, int hasta, TipoMovimiento *lista);
-void AddMovePosicionFichaAlPaso(int desde, int hasta, int modo, TipoMovimiento *lista);
-void AddMoveEnroque(int desde, int hasta, int modo, TipoMovimiento *lista);
 
 // --- Attack and check detection (attack.cpp)
 int JaqueBlancas(int s);   // 1 when a black piece attacks s
 int JaqueNegras(int s);    // 1 when a white piece attacks s
 int Jaque(int bando);      // 1 when the king of side bando (1 white, 0 black) is attacked
-int Jaque2(int s);         // 1 when s is attacked by the opponent of the side to move
+// After a move but castling or en passant, made from a position whose side now to move
+// was not in check: 1 when that side's king is attacked now, as Jaque(Turno) says.
+int JugadaDaJaque(int32_t jugada);
 
 // --- Move generation (movegen.cpp)
 int GenerarMovimientos(int modo, TipoMovimiento *lista);
-void ObtenerMovimientoPeon(int s, int modo, TipoMovimiento *lista);
-void ObtenerMovimientoCaballo(int s, int modo, TipoMovimiento *lista);
-void ObtenerMovimientoAlfil(int s, int modo, TipoMovimiento *lista);
-void ObtenerMovimientoTorre(int s, int modo, TipoMovimiento *lista);
-void ObtenerMovimientoRey(int s, int modo, TipoMovimiento *lista);
 
 // --- Making and unmaking (makemove.cpp)
 int  HacerMovimiento(int32_t jugada, int comprobarLegal);
@@ -234,11 +236,46 @@ int  HacerMovimientoLegal(int32_t jugada, int enJaque);
 void DeshacerMovimiento();
 void HacerMovimientoNull();
 void DeshacerMovimientoNull();
-void HacerMovimientoEnroque(int32_t jugada);     // the makers HacerMovimiento dispatches to
+void HacerMovimientoEnroque(int32_t jugada);     // the rare makers HacerMovimiento dispatches to
 void HacerMovimientoAlPaso(int32_t jugada);
 void HacerMovimientoCoronacion(int32_t jugada);
-void HacerMovimientoNormal(int32_t jugada);
-void HacerMovimientoRey(int32_t jugada);         // king-square and rights changes of a normal move
+
+// --- The exchange evaluation's light make: a capture on Casillas, the maps and the king
+// squares only (no key, counts, clock or undo entry), stacked in PilaLigera (makemove.cpp).
+// A sequence of captures on one square has fewer than 40 (32 pieces), so the stack never fills.
+struct TipoPilaLigera {
+  int32_t Numero;             // captures made and not yet taken back
+  struct {
+    int32_t Jugada;
+    int32_t CasillaReyBlanco;  // king squares before the capture
+    int32_t CasillaReyNegro;
+  } Pila[41];
+};
+extern TipoPilaLigera PilaLigera;
+
+// Makes the capture jugada (a promotion lands its Coronacion piece) with the light make.
+inline void HacerCapturaLigera(int32_t jugada) {
+  TipoTablero &t = TableroGlobal;
+  auto &e = PilaLigera.Pila[PilaLigera.Numero++];
+  e.Jugada = jugada;
+  e.CasillaReyBlanco = t.CasillaReyBlanco;
+  e.CasillaReyNegro = t.CasillaReyNegro;
+  const int o = Origen(jugada), d = Destino(jugada);
+  const int pieza = t.Casillas[o];
+  if (pieza == ReyBlanco) t.CasillaReyBlanco = d;
+  else if (pieza == ReyNegro) t.CasillaReyNegro = d;
+  const int llega = Coronacion(jugada) != Ninguna ? Coronacion(jugada) : pieza;
+  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
+  t.Mapas[pieza] ^= bo;
+  t.Mapas[Vacia] ^= bo;
+  t.Mapas[t.Casillas[d]] ^= bd;
+  t.Mapas[llega] ^= bd;
+  t.Casillas[d] = llega;
+  t.Casillas[o] = Vacia;
+}
+
+// Takes back the last capture made by HacerCapturaLigera (makemove.cpp).
+void SeeDeshacerMovimiento();
 
 // --- Perft (perft.cpp). Leaf counters, 64-bit (deep perfts pass 2^32).
 struct ContadoresPerft {

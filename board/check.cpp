@@ -1,5 +1,5 @@
-// Debug check of the whole position: piece counts, king squares and the key.
-// Writes nothing.
+// Debug check of the whole position: piece counts, king squares, rights, maps and the key.
+// Writes no field for good: Clave is recomputed and put back.
 #include "board/board.h"
 
 // 1 when the counts of Blancas/Negras, both king squares, the maps and Clave agree with Casillas;
@@ -18,7 +18,8 @@ int TableroCorrecto() {
   }
   if (cuentas[ReyBlanco] == 1 && t.Casillas[t.CasillaReyBlanco] != ReyBlanco) return 0;
   if (cuentas[ReyNegro] == 1 && t.Casillas[t.CasillaReyNegro] != ReyNegro) return 0;
-  if (t.EnroqueBlancas < -1 || t.EnroqueBlancas > 3 || t.EnroqueNegras < -1 || t.EnroqueNegras > 3) return 0;
+  // Rights run from -1 (castled) to 4, the cap of repeated FEN letters, which holds none.
+  if (t.EnroqueBlancas < -1 || t.EnroqueBlancas > 4 || t.EnroqueNegras < -1 || t.EnroqueNegras > 4) return 0;
   if (t.AlPaso < 0 || t.AlPaso > 63) return 0;
   for (int c = 0; c < 16; c++) {
     uint64_t mapa = 0;

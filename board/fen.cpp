@@ -17,6 +17,23 @@ static int CodigoLetra(char c) {
   }
 }
 
+// Rook file that an X-FEN letter K or Q (k, q) names in Chess960: the outermost rook of
+// that colour on the back rank on that side of the king; the h or a file when there is none.
+static int ColumnaTorreExterior(int corto, int blanco) {
+  const TipoTablero &t = TableroGlobal;
+  const int base = blanco ? 56 : 0;
+  const int torre = blanco ? TorreBlanca : TorreNegra;
+  const int columnaRey = (blanco ? t.CasillaReyBlanco : t.CasillaReyNegro) & 7;
+  if (corto) {
+    for (int f = 7; f > columnaRey; f--)
+      if (t.Casillas[base + f] == torre) return f;
+    return 7;
+  }
+  for (int f = 0; f < columnaRey; f++)
+    if (t.Casillas[base + f] == torre) return f;
+  return 0;
+}
+
 // One castling letter: the rook file and colour it names set the rook square (when a
 // rook of that colour stands on the file) and add the short or long right.
 static void LeerLetraEnroque(int columna, int blanco) {
@@ -37,6 +54,32 @@ static void LeerLetraEnroque(int columna, int blanco) {
     if (hayTorre) (corto ? t.TorreCortaNegras : t.TorreLargaNegras) = base;
     t.EnroqueNegras += corto ? 1 : 2;
   }
+}
+
+// Rights r of one side as read, less each right whose king and rook do not stand where
+// castling needs them: in standard chess the king on e1 (e8) and the rook in the corner
+// of that wing; in Chess960 the king on the back rank and the castling rook on its
+// square of that rank, on the wing's side of the king. A value above 3 (repeated
+// letters) holds no right and stays as it is.
+static int32_t DerechosComprobados(int32_t r, int blanco) {
+  if (r <= 0 || r > 3) return r;
+  const TipoTablero &t = TableroGlobal;
+  const int32_t *c = t.Casillas;
+  const int base = blanco ? 56 : 0;
+  const int rey = blanco ? t.CasillaReyBlanco : t.CasillaReyNegro;
+  const int torre = blanco ? TorreBlanca : TorreNegra;
+  if (c[rey] != (blanco ? ReyBlanco : ReyNegro) || rey < base || rey > base + 7) return 0;
+  bool corta, larga;
+  if (TipoJuego.Ajedrez960 == 1) {
+    const int sc = blanco ? t.TorreCortaBlancas : t.TorreCortaNegras;
+    const int sl = blanco ? t.TorreLargaBlancas : t.TorreLargaNegras;
+    corta = sc > rey && sc <= base + 7 && c[sc] == torre;
+    larga = sl < rey && sl >= base && c[sl] == torre;
+  } else {
+    corta = rey == base + 4 && c[base + 7] == torre;
+    larga = rey == base + 4 && c[base] == torre;
+  }
+  return (corta ? r & 1 : 0) | (larga ? r & 2 : 0);
 }
 
 // Decimal value of a word: optional sign, then digits; 0 when it starts with no number.
@@ -89,8 +132,16 @@ static int LeerFen(char *fen, char *variante) {
     }
     // A ninth square (a digit or a piece letter right after the eighth) is rejected too.
     if ((*p >= '1' && *p <= '8') || CodigoLetra(*p) != 0) return 0;
+    // A slash after rank 1 is a ninth rank, or a board that ends in '/'.
+    if (base == 56 && *p == '/') return 0;
     if (*p) p++;  // the separator after the rank, whatever it is
   }
+  // No real position has more than 16 men of a colour; with at most 16, a move list of
+  // MAX_JUGADAS slots holds every move the generator can give (see board.h).
+  int hombres[2] = {0, 0};
+  for (int s = 0; s < 64; s++)
+    if (t.Casillas[s] != Vacia) hombres[t.Casillas[s] <= ReyBlanco]++;
+  if (hombres[0] > MAX_HOMBRES || hombres[1] > MAX_HOMBRES) return 0;
 
   // 2. Side to move.
   if (*p == '\0') return 0;
@@ -107,7 +158,10 @@ static int LeerFen(char *fen, char *variante) {
     for (;;) {
       char c = *p;
       if (fase1 && (c == 'K' || c == 'Q' || c == 'k' || c == 'q')) {
-        LeerLetraEnroque((c == 'K' || c == 'k') ? 7 : 0, c == 'K' || c == 'Q');
+        const int corto = c == 'K' || c == 'k', blanco = c == 'K' || c == 'Q';
+        // X-FEN: in Chess960 the letter names the outermost rook on its wing.
+        const int columna = TipoJuego.Ajedrez960 == 1 ? ColumnaTorreExterior(corto, blanco) : (corto ? 7 : 0);
+        LeerLetraEnroque(columna, blanco);
         p++;
         continue;
       }
@@ -117,10 +171,12 @@ static int LeerFen(char *fen, char *variante) {
       if (c) p++;
       break;
     }
-    // A repeated letter adds its value again; keep the two castling bits only, as move
-    // generation reads them, so that the key's rights terms are never indexed past 0..3.
-    t.EnroqueBlancas &= 3;
-    t.EnroqueNegras &= 3;
+    // Repeated letters add up; the sum is capped at 4, which holds no right (the rights
+    // tests ask for 1 or 3, 2 or 3) and keeps the key's castling terms inside row 7.
+    if (t.EnroqueBlancas > 4) t.EnroqueBlancas = 4;
+    if (t.EnroqueNegras > 4) t.EnroqueNegras = 4;
+    t.EnroqueBlancas = DerechosComprobados(t.EnroqueBlancas, 1);
+    t.EnroqueNegras = DerechosComprobados(t.EnroqueNegras, 0);
   }
 
   // 4. En passant: a rank-3 or rank-6 square names the pawn in front of it.

@@ -1,12 +1,43 @@
 // Making and unmaking moves and null moves: squares, kings, rights, en passant, clock,
-// piece counts and the incremental key. Writes TableroGlobal and the counts of Blancas/Negras.
+// piece counts and the incremental key. Writes TableroGlobal and the counts of Blancas/Negras;
+// owns PilaLigera, the stack of the exchange evaluation's light make (board.h).
 #include "board/makemove.h"
 
-// King-square and castling-right changes of an ordinary move by the piece on its origin.
-void HacerMovimientoRey(int32_t jugada) { CambiarRey(jugada); }
+#ifdef DEBUG
+#include <cstdio>
+#include <cstdlib>
+// Debug builds (CMake option DEBUG): the board must pass TableroCorrecto after every unmake.
+#define COMPROBAR_TABLERO()                                                   \
+  do {                                                                        \
+    if (!TableroCorrecto()) {                                                 \
+      std::fprintf(stderr, "%s:%d: board inconsistent after unmake\n", __FILE__, __LINE__); \
+      std::abort();                                                           \
+    }                                                                         \
+  } while (0)
+#else
+#define COMPROBAR_TABLERO() ((void)0)
+#endif
 
-// Ordinary move, capture or double step (the normal maker of HacerMovimiento).
-void HacerMovimientoNormal(int32_t jugada) { MoverNormal(jugada); }
+TipoPilaLigera PilaLigera;
+
+// Takes back the last capture made by HacerCapturaLigera.
+void SeeDeshacerMovimiento() {
+  TipoTablero &t = TableroGlobal;
+  const auto &e = PilaLigera.Pila[--PilaLigera.Numero];
+  const int32_t jugada = e.Jugada;
+  const int o = Origen(jugada), d = Destino(jugada);
+  const int llega = t.Casillas[d];
+  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) < 7 ? PeonBlanco : PeonNegro) : llega;
+  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
+  t.Mapas[llega] ^= bd;
+  t.Mapas[Capturada(jugada)] ^= bd;
+  t.Mapas[pieza] ^= bo;
+  t.Mapas[Vacia] ^= bo;
+  t.Casillas[o] = pieza;
+  t.Casillas[d] = Capturada(jugada);
+  t.CasillaReyBlanco = e.CasillaReyBlanco;
+  t.CasillaReyNegro = e.CasillaReyNegro;
+}
 
 // En-passant capture of the pawn on AlPaso (the pawn that made the double step).
 static void CapturarAlPaso(int32_t jugada, int alPaso) {
@@ -14,18 +45,12 @@ static void CapturarAlPaso(int32_t jugada, int alPaso) {
   const int o = Origen(jugada), d = Destino(jugada);
   const int p = t.Casillas[o];
   const int capturado = t.Casillas[alPaso];
-  QuitarMapa(o);
-  QuitarMapa(d);
-  QuitarMapa(alPaso);
-  t.Casillas[alPaso] = Vacia;
+  EscribirCasilla(alPaso, Vacia);
   if (Pieza(jugada) <= ReyBlanco) Negras.Peones--; else Blancas.Peones--;
   t.Clave ^= Z(p, o) ^ Z(p, d);
   if (capturado >= 0 && capturado < 14) t.Clave ^= Z(capturado, alPaso);
-  t.Casillas[d] = p;
-  t.Casillas[o] = Vacia;
-  PonerMapa(o);
-  PonerMapa(d);
-  PonerMapa(alPaso);
+  EscribirCasilla(d, p);
+  EscribirCasilla(o, Vacia);
   t.AlPaso = 0;
 }
 
@@ -38,17 +63,12 @@ void HacerMovimientoCoronacion(int32_t jugada) {
   const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), r = Coronacion(jugada);
   const int p = t.Casillas[o];
   if (Pieza(jugada) <= ReyBlanco) Blancas.Peones--; else Negras.Peones--;
-  if (cap != Ninguna) CambiarCuenta(cap, -1);
+  if (cap != Ninguna) t.Clave ^= SacarCapturada(cap, d);
   if (EsPiezaCoronacion(r)) CambiarCuenta(r, +1); else Salir = 1;
   t.Clave ^= Z(p, o);
-  if (cap != Ninguna && cap >= 0 && cap < 14) t.Clave ^= Z(cap, d);
   if (r >= 0 && r < 14) t.Clave ^= Z(r, d);
-  QuitarMapa(o);
-  QuitarMapa(d);
-  t.Casillas[d] = r;
-  t.Casillas[o] = Vacia;
-  if (r >= PeonBlanco && r <= ReyNegro) PonerMapa(d);
-  PonerMapa(o);
+  EscribirCasilla(d, r);
+  EscribirCasilla(o, Vacia);
 }
 
 // Castling: king and rook to their castled squares, the mover's rights to -1.
@@ -93,13 +113,10 @@ void HacerMovimientoEnroque(int32_t jugada) {
   }
   // Empty both origins before placing, so a king or rook already on the other's (or its
   // own) destination comes out right in Chess960.
-  const int tocadas[4] = {torreDesde, o, torreHasta, reyHasta};
-  for (int s : tocadas) QuitarMapa(s);
-  t.Casillas[torreDesde] = Vacia;
-  t.Casillas[o] = Vacia;
-  t.Casillas[torreHasta] = torre;
-  t.Casillas[reyHasta] = rey;
-  for (int s : tocadas) PonerMapa(s);
+  EscribirCasilla(torreDesde, Vacia);
+  EscribirCasilla(o, Vacia);
+  EscribirCasilla(torreHasta, torre);
+  EscribirCasilla(reyHasta, rey);
 }
 
 // Plays a generated move; with comprobarLegal = 1 returns 0 when it leaves the mover's
@@ -126,78 +143,60 @@ void DeshacerPiezasEnroque(int32_t jugada) {
   const TipoTablero &t = TableroGlobal;
   const int o = Origen(jugada), d = Destino(jugada), p = Pieza(jugada);
   const bool negro = p > ReyBlanco;
-  int32_t *c = TableroGlobal.Casillas;
+  const int32_t *c = TableroGlobal.Casillas;
   const int base = negro ? 0 : 56;
   const int torre = negro ? TorreNegra : TorreBlanca;
-  // The squares written: both castled squares, the king's origin and the rook's.
-  int tocadas[4];
   if (TipoJuego.Ajedrez960 == 1) {
+    // Both castled squares emptied first, so a king or rook back on the other's square
+    // comes out right.
     const bool larga = o >= d;
     const int torreDesde = larga ? (negro ? t.TorreLargaNegras : t.TorreLargaBlancas)
                                  : (negro ? t.TorreCortaNegras : t.TorreCortaBlancas);
-    tocadas[0] = base + (larga ? 2 : 6);
-    tocadas[1] = base + (larga ? 3 : 5);
-    tocadas[2] = o;
-    tocadas[3] = torreDesde;
-    for (int s : tocadas) QuitarMapa(s);
-    c[tocadas[0]] = c[tocadas[1]] = Vacia;
-    c[o] = p;
-    c[torreDesde] = torre;
+    EscribirCasilla(base + (larga ? 2 : 6), Vacia);
+    EscribirCasilla(base + (larga ? 3 : 5), Vacia);
+    EscribirCasilla(o, p);
+    EscribirCasilla(torreDesde, torre);
   } else {
-    const int larga = d == base + 2;
-    tocadas[0] = d;
-    tocadas[1] = base + (larga ? 3 : 5);
-    tocadas[2] = o;
-    tocadas[3] = base + (larga ? 0 : 7);
-    for (int s : tocadas) QuitarMapa(s);
-    if (d == base + 2) { c[base] = c[base + 3]; c[base + 3] = Vacia; }
-    else if (d == base + 6) { c[base + 7] = c[base + 5]; c[base + 5] = Vacia; }
+    if (d == base + 2) { EscribirCasilla(base, c[base + 3]); EscribirCasilla(base + 3, Vacia); }
+    else if (d == base + 6) { EscribirCasilla(base + 7, c[base + 5]); EscribirCasilla(base + 5, Vacia); }
     else Salir = 1;
-    c[o] = c[d];
-    c[d] = Vacia;
+    EscribirCasilla(o, c[d]);
+    EscribirCasilla(d, Vacia);
   }
-  for (int s : tocadas) PonerMapa(s);
 }
 
 // Takes back the move recorded at Deshacer[Ply - 1]: pieces and counts from the move
-// word, everything else from the undo entry.
-void DeshacerMovimiento() { Deshacer(); }
+// word, everything else from the undo entry. Debug builds check the whole board after it.
+void DeshacerMovimiento() {
+  Deshacer();
+  COMPROBAR_TABLERO();
+}
 
 // The kinds the inline maker leaves out: castling, en passant and promotion.
 void MoverEspecial(int32_t jugada) { MoverGeneral(jugada); }
 
-// Their undo.
-void DeshacerEspecial() { DeshacerGeneral(); }
+// Their undo (also perft's, which takes back the rare kinds through it).
+void DeshacerEspecial() {
+  DeshacerGeneral();
+  COMPROBAR_TABLERO();
+}
 
-// Passes the turn (null-move pruning); the key after the pass goes into the history.
+// Passes the turn (null-move pruning) from the node it saves: the side term toggled and
+// the en-passant term out (the node's base key), the clock on; the key after the pass
+// goes into the history, where a move puts the key before it.
 void HacerMovimientoNull() {
   TipoTablero &t = TableroGlobal;
-  TipoDeshacer &e = t.Deshacer[t.Ply];
-  e.Clave = t.Clave;
-  e.Jugada = 0;
-  e.CasillaReyBlanco = t.CasillaReyBlanco;
-  e.CasillaReyNegro = t.CasillaReyNegro;
-  e.EnroqueBlancas = t.EnroqueBlancas;
-  e.EnroqueNegras = t.EnroqueNegras;
-  e.AlPaso = t.AlPaso;
-  e.Regla50 = t.Regla50;
-  t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
-  if (t.AlPaso != 0) {
-    t.Clave ^= zobrist_Tablero[t.AlPaso];
-    t.AlPaso = 0;
-  }
-  t.Regla50++;
-  t.Turno = 1 - t.Turno;
-  // Ply stops at 63 as for a real move, so the undo stack is never written past its end.
-  if (t.Ply <= MAX_PLY - 2) t.Ply++;
-  GuardarClave(t.Clave);
+  const TipoNodo n = GuardarEstado();
+  n.Entrada->Jugada = 0;
+  t.Clave = n.ClaveBase;
+  t.AlPaso = 0;
+  t.Regla50 = RelojTras(false, n.Regla50);
+  ApuntarClave(t.Clave);
+  PasarTurno(n);
 }
 
 // Takes back the pass made by HacerMovimientoNull.
 void DeshacerMovimientoNull() {
-  TipoTablero &t = TableroGlobal;
-  t.NumeroClaves--;
-  t.Turno = 1 - t.Turno;
-  t.Ply--;
-  RestaurarEstado(t, t.Deshacer[t.Ply]);
+  RestaurarNodo(NodoDeshecho());
+  COMPROBAR_TABLERO();
 }

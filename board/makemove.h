@@ -10,15 +10,14 @@
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
-#define SIEMPRE_EN_LINEA inline __attribute__((always_inline))
-
-// Square maps around a write of Casillas: the piece on s leaves its map before the
-// write and the new contents enter theirs after it (the rare kinds of move).
-static inline void QuitarMapa(int s) {
-  TableroGlobal.Mapas[TableroGlobal.Casillas[s]] &= ~BitCasilla(s);
-}
-static inline void PonerMapa(int s) {
-  TableroGlobal.Mapas[TableroGlobal.Casillas[s]] |= BitCasilla(s);
+// The one write of a square outside the ordinary maker's own: its old contents leave
+// their map and codigo enters its own (the rare kinds of move and their undo).
+static inline void EscribirCasilla(int s, int codigo) {
+  TipoTablero &t = TableroGlobal;
+  const uint64_t b = BitCasilla(s);
+  t.Mapas[t.Casillas[s]] ^= b;
+  t.Mapas[codigo] ^= b;
+  t.Casillas[s] = codigo;
 }
 
 // Maps of a piece p going from o to d, onto the piece or empty square q standing there
@@ -67,10 +66,14 @@ static inline void ApuntarClave(uint32_t clave) {
   t.HistorialClaves[t.NumeroClaves] = clave;
 }
 
-static inline void GuardarClave(uint32_t clave) {
-  ApuntarClave(clave);
-  TableroGlobal.NumeroClaves++;
-}
+// The half-move clock after a move from a position whose clock is reloj: 0 after a
+// capture or a pawn move, one more after any other move or a null move. Every maker
+// takes the clock from here.
+static SIEMPRE_EN_LINEA int32_t RelojTras(bool capturaOPeon, int32_t reloj) { return capturaOPeon ? 0 : reloj + 1; }
+
+// The ply after a move or null move made at ply: one more, stopping at 63 so that the
+// undo stack is never written past its end. Every maker takes the ply from here.
+static SIEMPRE_EN_LINEA int32_t PlyTras(int32_t ply) { return ply <= MAX_PLY - 2 ? ply + 1 : ply; }
 
 // Rights r of one side after its rook leaves square o: the short or long right of that
 // rook goes; 0 and -1 stay.
@@ -120,71 +123,6 @@ static inline void CambiarRey(int32_t jugada) {
   }
 }
 
-// Ordinary move, capture or double step. Capturing a rook on its castling square leaves
-// the captured side's rights alone: the castling generator then finds no rook there.
-static inline void MoverNormal(int32_t jugada) {
-  TipoTablero &t = TableroGlobal;
-  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada);
-  const int p = t.Casillas[o];
-  // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
-  if (static_cast<unsigned>(p) < 16 && ((0x2850u >> p) & 1)) CambiarRey(jugada);
-  t.Clave ^= Z(p, o) ^ Z(p, d);
-  if (cap != Ninguna) {
-    if ((cap >= PeonBlanco && cap <= DamaBlanca) || (cap >= PeonNegro && cap <= DamaNegra)) {
-      t.Clave ^= Z(cap, d);
-      CambiarCuenta(cap, -1);
-    } else {
-      Salir = 1;  // a king (or no piece) captured
-    }
-  }
-  MoverMapas(p, t.Casillas[d], o, d);
-  t.Casillas[d] = p;
-  t.Casillas[o] = Vacia;
-}
-
-// Steps 1 to 9 of making a move, every kind: everything but the legality test.
-static inline void MoverGeneral(int32_t jugada) {
-  TipoTablero &t = TableroGlobal;
-  // 1., 2. Undo entry and the key before the move.
-  TipoDeshacer &e = t.Deshacer[t.Ply];
-  e.Clave = t.Clave;
-  e.Jugada = jugada;
-  e.CasillaReyBlanco = t.CasillaReyBlanco;
-  e.CasillaReyNegro = t.CasillaReyNegro;
-  e.EnroqueBlancas = t.EnroqueBlancas;
-  e.EnroqueNegras = t.EnroqueNegras;
-  e.AlPaso = t.AlPaso;
-  e.Regla50 = t.Regla50;
-  GuardarClave(t.Clave);
-
-  // 3. En-passant term: the old one goes, a double step brings its own.
-  const int alPaso = t.AlPaso;
-  if (alPaso != 0) t.Clave ^= zobrist_Tablero[alPaso];
-  const bool doble = (jugada & FlagPeonDoble) != 0;
-  if (doble) {
-    t.AlPaso = Destino(jugada);
-    t.Clave ^= zobrist_Tablero[t.AlPaso];
-  }
-
-  // 4. Half-move clock.
-  const int pieza = Pieza(jugada);
-  if (pieza == PeonBlanco || pieza == PeonNegro || Capturada(jugada) != Ninguna) t.Regla50 = 0;
-  else t.Regla50++;
-
-  // 5. The maker for the kind of move.
-  if (jugada & FlagEnroque) HacerMovimientoEnroque(jugada);
-  else if ((jugada & FlagAlPaso) && !doble && alPaso != 0) HacerMovimientoAlPaso(jugada);
-  else if (Coronacion(jugada) != Ninguna) HacerMovimientoCoronacion(jugada);
-  else MoverNormal(jugada);
-
-  // 6. - 9.
-  if (!doble) t.AlPaso = 0;
-  t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
-  if (t.Ply <= MAX_PLY - 2) t.Ply++;
-  t.Turno = 1 - t.Turno;
-
-}
-
 // The two king squares and the two rights fields lie side by side, in the same order,
 // in the board record and in an undo entry: they move as one 16-byte block.
 static_assert(offsetof(TipoTablero, EnroqueNegras) - offsetof(TipoTablero, CasillaReyBlanco) == 12, "layout");
@@ -219,10 +157,10 @@ struct TipoNodo {
   int32_t NumeroClaves;
   // What every ordinary move of the node starts from (filled by GuardarEstado): the key
   // with the side term and the old en-passant term already taken out, the child's ply
-  // and the clock after a move that neither captures nor moves a pawn.
+  // and the node's own clock.
   uint32_t ClaveBase;
   int32_t PlyHijo;
-  int32_t Regla50Hijo;
+  int32_t Regla50;
 };
 
 // Steps 1 and 2 up to the move word: the undo entry of this ply with the state before
@@ -239,7 +177,7 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
   ApuntarClave(t.Clave);
   const uint32_t base = t.Clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ (t.AlPaso != 0 ? zobrist_Tablero[t.AlPaso] : 0);
   return TipoNodo{&e, t.Ply, t.Turno, t.NumeroClaves,
-                  base, t.Ply <= MAX_PLY - 2 ? t.Ply + 1 : t.Ply, t.Regla50 + 1};
+                  base, PlyTras(t.Ply), t.Regla50};
 }
 
 // Side to move of a node as a template argument: 1 white, 0 black, -1 read at run time.
@@ -247,6 +185,22 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
 // generator's own for that side in the current position, so that the word's piece and
 // captured fields are what stands on its squares.
 constexpr int BANDO_LIBRE = -1;
+
+// The piece cap taken on d leaves its count; returns its key term. A king, or a code that
+// is no piece, is an internal error (Salir) and leaves count and key alone. Bando: the
+// mover's side, when known, so that only the other side's codes are tested.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA uint32_t SacarCapturada(int cap, int d) {
+  if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) {
+    Blancas.Cuenta[cap - 1]--;
+    return Z(cap, d);
+  }
+  if (Bando != 0 && cap >= PeonNegro && cap <= DamaNegra) {
+    Negras.Cuenta[cap - 8]--;
+    return Z(cap, d);
+  }
+  Salir = 1;
+  return 0;
+}
 
 // Steps 2 (the count), 8 and 9 of a move from node n: key count, ply and side of its child.
 template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void PasarTurno(const TipoNodo &n) {
@@ -295,13 +249,9 @@ static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo
   const bool peon = conocida ? (Clase & CLASE_PEON) != 0
                   : Bando == 1 ? pieza == PeonBlanco
                   : Bando == 0 ? pieza == PeonNegro : (pieza == PeonBlanco || pieza == PeonNegro);
-  t.Regla50 = (peon || captura) ? 0 : n.Regla50Hijo;
+  t.Regla50 = RelojTras(peon || captura, n.Regla50);
   // 5. The normal maker: the captured piece leaves key and count.
-  if (captura) {
-    if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) { k ^= Z(cap, d); Blancas.Cuenta[cap - 1]--; }
-    else if (Bando != 0 && cap >= PeonNegro && cap <= DamaNegra) { k ^= Z(cap, d); Negras.Cuenta[cap - 8]--; }
-    else Salir = 1;  // a king (or no piece) captured
-  }
+  if (captura) k ^= SacarCapturada<Bando>(cap, d);
   t.Clave = k;
   // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
   constexpr uint32_t reyesYTorres = Bando == 1 ? 0x50u : Bando == 0 ? 0x2800u : 0x2850u;
@@ -368,30 +318,55 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void DeshacerOrdinari
   RestaurarNodo<Bando>(n);
 }
 
-// Making a castling move from node n, by the steps of MoverGeneral: the en-passant term
-// goes, the clock counts on, HacerMovimientoEnroque moves king and rook, then the side
-// term, ply, side and key count.
+// Making a castling move from node n: HacerMovimientoEnroque moves king and rook with
+// their key terms and sets the mover's rights; the node's base key, the clock and
+// PasarTurno give the rest.
 static SIEMPRE_EN_LINEA void MoverEnroque(int32_t jugada, const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   n.Entrada->Jugada = jugada;
-  if (t.AlPaso != 0) t.Clave ^= zobrist_Tablero[t.AlPaso];
-  t.Regla50 = Capturada(jugada) != Ninguna ? 0 : t.Regla50 + 1;
+  t.Clave = n.ClaveBase;
+  t.Regla50 = RelojTras(Capturada(jugada) != Ninguna, n.Regla50);
   HacerMovimientoEnroque(jugada);
   t.AlPaso = 0;
-  t.Clave ^= zobrist_Tablero[ZOBRIST_TURNO];
-  t.NumeroClaves = n.NumeroClaves + 1;
-  t.Ply = n.Ply <= MAX_PLY - 2 ? n.Ply + 1 : n.Ply;
-  t.Turno = 1 - n.Turno;
+  PasarTurno(n);
 }
 
 // Takes back the castling move jugada made from node n.
 static SIEMPRE_EN_LINEA void DeshacerEnroque(int32_t jugada, const TipoNodo &n) {
-  TipoTablero &t = TableroGlobal;
   DeshacerPiezasEnroque(jugada);
-  t.NumeroClaves = n.NumeroClaves;
-  t.Ply = n.Ply;
-  t.Turno = n.Turno;
-  RestaurarEstado(t, *n.Entrada);
+  RestaurarNodo(n);
+}
+
+// Makes a move of any kind (steps 1 to 9, no legality test) from the node it saves:
+// castling, en passant and promotions by their makers, everything else by the ordinary
+// one. An en-passant word needs the pawn that made the double step (AlPaso).
+static inline void MoverGeneral(int32_t jugada) {
+  TipoTablero &t = TableroGlobal;
+  const TipoNodo n = GuardarEstado();
+  if (jugada & FlagEnroque) {
+    MoverEnroque(jugada, n);
+    return;
+  }
+  const bool alPaso = (jugada & FlagAlPaso) && !(jugada & FlagPeonDoble) && t.AlPaso != 0;
+  if (!alPaso && Coronacion(jugada) == Ninguna) {
+    MoverOrdinario(jugada, n);
+    return;
+  }
+  n.Entrada->Jugada = jugada;
+  t.Clave = n.ClaveBase;
+  const int pieza = Pieza(jugada);
+  t.Regla50 = RelojTras(pieza == PeonBlanco || pieza == PeonNegro || Capturada(jugada) != Ninguna, n.Regla50);
+  if (alPaso) HacerMovimientoAlPaso(jugada);
+  else HacerMovimientoCoronacion(jugada);
+  t.AlPaso = 0;
+  PasarTurno(n);
+}
+
+// The node a move was made from, for taking back the move recorded at Deshacer[Ply - 1]
+// (its key count, ply and side; the rest is in the undo entry).
+static SIEMPRE_EN_LINEA TipoNodo NodoDeshecho() {
+  TipoTablero &t = TableroGlobal;
+  return TipoNodo{&t.Deshacer[t.Ply - 1], t.Ply - 1, 1 - t.Turno, t.NumeroClaves - 1, 0, 0, 0};
 }
 
 // Makes a move (steps 1 to 9, no legality test). Ordinary moves, captures and double
@@ -403,58 +378,6 @@ static SIEMPRE_EN_LINEA void Mover(int32_t jugada) {
     return;
   }
   MoverOrdinario(jugada, GuardarEstado());
-}
-
-// After a move that did not move the king, by a side whose king at k was not attacked:
-// 1 when the king is attacked now. Only the vacated origin o can open a line to it (the
-// destination was empty or held an enemy piece and is now filled by the mover's own),
-// so only the ray from k through o is looked at: its nearest piece attacks when it is a
-// slider of the ray's kind.
-template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDescubierto(int k, int o) {
-  typedef Atacantes<AtacanBlancas> A;
-  const uint64_t *m = TableroGlobal.Mapas;
-  const int d = GeometriaTablero.Direccion[k][o];
-  if (d < 0) return 0;
-  const uint64_t deslizantes = m[A::Dama] | (d < 4 ? m[A::Alfil] : m[A::Torre]);
-  if (!(GeometriaTablero.Rayo[k][d] & deslizantes)) return 0;
-  return static_cast<int>((deslizantes >> PrimeraEnRayo(k, d, ~m[Vacia])) & 1);
-}
-
-// 1 when the piece p (of the attacking colour) standing on d attacks square k, by the
-// rules of the full attack test: pawn and knight contacts from the geometry, and for
-// sliders the line from k to d, on which d must be the nearest piece.
-template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDirecto(int p, int d, int k) {
-  typedef Atacantes<AtacanBlancas> A;
-  const TipoGeometriaTablero &g = GeometriaTablero;
-  int rayo;
-  switch (p) {
-    case A::Peon: return static_cast<int>((g.Peon[AtacanBlancas][k] >> d) & 1);
-    case A::Caballo: return static_cast<int>((g.Caballo[k] >> d) & 1);
-    case A::Alfil:
-      rayo = g.Direccion[k][d];
-      if (rayo < 0 || rayo >= 4) return 0;
-      break;
-    case A::Torre:
-      rayo = g.Direccion[k][d];
-      if (rayo < 4) return 0;
-      break;
-    case A::Dama:
-      rayo = g.Direccion[k][d];
-      if (rayo < 0) return 0;
-      break;
-    default: return 0;
-  }
-  return PrimeraEnRayo(k, rayo, ~TableroGlobal.Mapas[Vacia]) == d;
-}
-
-// After the ordinary move jugada by a piece other than the king, made from a position in
-// which the king of the side now to move, on k, was not attacked: 1 when it is attacked
-// now. Only the moved piece on its destination or a line opened through the vacated
-// origin can reach it.
-template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int JaqueTrasMover(int32_t jugada, int k) {
-  const int d = Destino(jugada);
-  return AtaqueDirecto<AtacanBlancas>(TableroGlobal.Casillas[d], d, k) ||
-         AtaqueDescubierto<AtacanBlancas>(k, Origen(jugada));
 }
 
 // The legality test of HacerMovimientoLegal, after Mover; Ordinaria when the move is known
@@ -481,57 +404,40 @@ static inline void DeshacerGeneral() {
   const int o = Origen(jugada), d = Destino(jugada), p = Pieza(jugada);
   const int cap = Capturada(jugada), r = Coronacion(jugada);
   const bool negro = p > ReyBlanco;
-  int32_t *c = t.Casillas;
+  const int32_t *c = t.Casillas;
 
-  // 1., 2. Pieces back to their squares (castling keeps its own maps).
-  const bool enroque = (jugada & FlagEnroque) != 0;
+  // 1., 2. Pieces back to their squares; a promotion turns back into the pawn.
   const bool alPaso = (jugada & FlagAlPaso) && e.AlPaso != 0;
-  if (enroque) {
+  if (jugada & FlagEnroque) {
     DeshacerPiezasEnroque(jugada);
   } else {
-    QuitarMapa(o);
-    QuitarMapa(d);
-    if (alPaso) QuitarMapa(e.AlPaso);
-    c[o] = c[d];
-    c[d] = Vacia;
+    EscribirCasilla(o, r != Ninguna ? (negro ? PeonNegro : PeonBlanco) : c[d]);
+    // 3. The captured piece (the en-passant pawn stands beside the destination).
+    EscribirCasilla(d, !alPaso && cap != Ninguna ? cap : Vacia);
+    if (alPaso) EscribirCasilla(e.AlPaso, negro ? PeonBlanco : PeonNegro);
   }
 
-  // 3. The captured piece (the en-passant pawn stands beside the destination).
+  // 3., 4. The counts of the captured piece and of a promotion.
   if (alPaso) {
-    if (negro) { c[e.AlPaso] = PeonBlanco; Blancas.Peones++; }
-    else { c[e.AlPaso] = PeonNegro; Negras.Peones++; }
+    if (negro) Blancas.Peones++; else Negras.Peones++;
   } else if (cap != Ninguna) {
-    c[d] = cap;
     CambiarCuenta(cap, +1);
   }
-
-  // 4. A promotion turns back into the pawn.
   if (r != Ninguna) {
-    c[o] = negro ? PeonNegro : PeonBlanco;
     if (negro) Negras.Peones++; else Blancas.Peones++;
     if (EsPiezaCoronacion(r)) CambiarCuenta(r, -1); else Salir = 1;
   }
-  if (!enroque) {
-    PonerMapa(o);
-    PonerMapa(d);
-    if (alPaso) PonerMapa(e.AlPaso);
-  }
 
   // 5. The rest from the undo entry.
-  t.NumeroClaves--;
-  t.Ply--;
-  t.Turno = 1 - t.Turno;
-  RestaurarEstado(t, e);
+  RestaurarNodo(NodoDeshecho());
 }
 
 // Takes back the last move; ordinary moves and captures inline, the rest in DeshacerEspecial.
 static SIEMPRE_EN_LINEA void Deshacer() {
-  TipoTablero &t = TableroGlobal;
-  TipoDeshacer &e = t.Deshacer[t.Ply - 1];
-  const int32_t jugada = e.Jugada;
-  if (EsEspecial(jugada)) {
+  const TipoNodo n = NodoDeshecho();
+  if (EsEspecial(n.Entrada->Jugada)) {
     DeshacerEspecial();
     return;
   }
-  DeshacerOrdinario(jugada, TipoNodo{&e, t.Ply - 1, 1 - t.Turno, t.NumeroClaves - 1, 0, 0, 0});
+  DeshacerOrdinario(n.Entrada->Jugada, n);
 }

@@ -5,13 +5,15 @@
 
 #include "board/movegen.h"
 
+int IndiceMovimiento = 0;
+
 // True when the rights value r holds the short (bit 1) or long (bit 2) right;
 // -1 (has castled) holds none.
 static inline bool TieneDerecho(int32_t r, int32_t bit) { return r > 0 && (r & bit); }
 
 // Standard castling for the king on s: e1/e8 with the rook in its corner, the squares
-// between empty, and the king's square and the one it crosses not attacked (by the side
-// not to move: the attack test of Jaque2, called directly for the colour).
+// between empty, and the king's square and the one it crosses not attacked by the side
+// not to move.
 template <bool Blanco> static inline void EnroqueNormal(int s, int modo, TipoMovimiento *&fin) {
   const TipoTablero &t = TableroGlobal;
   const int32_t *c = t.Casillas;
@@ -103,56 +105,6 @@ int GenerarMovimientos(int modo, TipoMovimiento *lista) {
   else Salir = 1;
   IndiceMovimiento = static_cast<int>(fin - lista);
   return IndiceMovimiento;
-}
-
-// Runs one piece generator of the side to move, appending at IndiceMovimiento. generar
-// is called with the side and mode as a Lado type, the square, the maps and the list
-// output.
-template <bool B, bool C> struct Lado {
-  static constexpr bool Blanco = B, SoloCapturas = C;
-};
-template <class G> static void GenerarPieza(int s, int modo, TipoMovimiento *lista, G generar) {
-  SalidaLista salida{lista + IndiceMovimiento};
-  if (TableroGlobal.Turno == 1) {
-    if (modo == 2) generar(Lado<true, true>{}, s, MapasBando<true>(), salida);
-    else generar(Lado<true, false>{}, s, MapasBando<true>(), salida);
-  } else if (TableroGlobal.Turno == 0) {
-    if (modo == 2) generar(Lado<false, true>{}, s, MapasBando<false>(), salida);
-    else generar(Lado<false, false>{}, s, MapasBando<false>(), salida);
-  } else {
-    Salir = 1;
-  }
-  IndiceMovimiento = static_cast<int>(salida.fin - lista);
-}
-
-#define GENERADOR(G) \
-  [](auto lado, int casilla, const TipoMapasBando &mb, SalidaLista &salida) { \
-    G<decltype(lado)::Blanco, decltype(lado)::SoloCapturas>(casilla, mb, salida); \
-  }
-
-// Appends the moves of the pawn on s for the side to move.
-void ObtenerMovimientoPeon(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza(s, modo, lista, GENERADOR(GenerarPeon));
-}
-
-// Appends the moves of the knight on s for the side to move.
-void ObtenerMovimientoCaballo(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza(s, modo, lista, GENERADOR(GenerarCaballo));
-}
-
-// Appends the diagonal moves from s (bishop, or the queen's second half).
-void ObtenerMovimientoAlfil(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza(s, modo, lista, GENERADOR(GenerarAlfil));
-}
-
-// Appends the straight moves from s (rook, or the queen's first half).
-void ObtenerMovimientoTorre(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza(s, modo, lista, GENERADOR(GenerarTorre));
-}
-
-// Appends the castling moves and the steps of the king on s.
-void ObtenerMovimientoRey(int s, int modo, TipoMovimiento *lista) {
-  GenerarPieza(s, modo, lista, GENERADOR(GenerarRey));
 }
 
 // All moves of a side known at compile time (GenerarMovimientos(1, ...) for that side).

@@ -1,5 +1,5 @@
-// Board-private: the move words of the generators and the add operations built on them.
-// Each add operation writes the word at *fin and advances fin; Orden is left as it was.
+// Board-private: the move words of the generators and the castling add operation.
+// An add operation writes the word at *fin and advances fin; Orden is left as it was.
 #pragma once
 
 #include "board/board.h"
@@ -53,30 +53,6 @@ template <class F> static inline void Coronaciones(int desde, int hasta, int mod
   int32_t base = CampoCapturada(destino) << 18 | pieza << 14 | hasta << 7 | desde;
   int32_t dama = pieza <= ReyBlanco ? DamaBlanca : DamaNegra;
   for (int i = 0; i < 4; i++) anadir(base | (dama - i) << 22);
-}
-
-// Ordinary move or capture; in mode 2 nothing when the destination is empty.
-static inline void AnadirNormal(int desde, int hasta, int modo, TipoMovimiento *&fin) {
-  const int32_t *c = TableroGlobal.Casillas;
-  int32_t destino = c[hasta];
-  if (modo == 2 && destino == Vacia) return;
-  (fin++)->Jugada = PalabraJugada(c[desde] << 14 | desde, hasta, destino);
-}
-
-// Four promotions, queen, rook, bishop, knight; quiet ones dropped in mode 2.
-static inline void AnadirCoronacion(int desde, int hasta, int modo, TipoMovimiento *&fin) {
-  Coronaciones(desde, hasta, modo, [&fin](int32_t jugada) { (fin++)->Jugada = jugada; });
-}
-
-// En-passant capture: always added, whatever the mode.
-static inline void AnadirAlPaso(int desde, int hasta, TipoMovimiento *&fin) {
-  (fin++)->Jugada = PalabraAlPaso(TableroGlobal.Casillas[desde], desde, hasta);
-}
-
-// Pawn double step; nothing in mode 2.
-static inline void AnadirPeonDoble(int desde, int hasta, int modo, TipoMovimiento *&fin) {
-  if (modo == 2) return;
-  (fin++)->Jugada = PalabraPeonDoble(TableroGlobal.Casillas[desde] << 14 | desde, hasta);
 }
 
 // Castling; not in mode 2.

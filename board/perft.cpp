@@ -71,9 +71,9 @@ template <bool Blanco> static SIEMPRE_EN_LINEA uint64_t ClavadasDelNodo(int enJa
 // Makes, tests and takes back a castling, en-passant or promotion move at a perft node
 // whose check state is enJaque; 1 when it is legal. Kept out of the leaf loop.
 static __attribute__((noinline)) int HojaEspecial(int32_t m, int enJaque) {
-  // The node's undo entry, written once by its GuardarEstado, still holds its state.
-  const TipoTablero &t = TableroGlobal;
-  const TipoNodo nodo{&TableroGlobal.Deshacer[t.Ply], t.Ply, t.Turno, t.NumeroClaves, 0, 0, 0};
+  // The board holds the node's state again (the leaf level put it back), so saving it
+  // anew gives the node as its own GuardarEstado did.
+  const TipoNodo nodo = GuardarEstado();
   int legal;
   if (m & FlagEnroque) {
     MoverEnroque(m, nodo);

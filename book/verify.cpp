@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/board.h"
 #include "book/book.h"
 #include "shell/control.h"
 #include "shell/shell.h"
@@ -19,7 +20,7 @@ static int ArreglosValido(const char *a) {
   return 1;
 }
 
-// The FEN command of a Chess960 start arrangement, castling rights from its rook files.
+// The FEN of a Chess960 start arrangement, castling rights from its rook files.
 static void FenAjedrez960(const char *a, char *fen, size_t capacidad) {
   char minusculas[9] = {0};
   char columnas[2] = {0, 0};
@@ -34,7 +35,7 @@ static void FenAjedrez960(const char *a, char *fen, size_t capacidad) {
     derechos[torres + i] = columnas[i];
   }
   if (torres == 0) derechos[0] = '-';
-  std::snprintf(fen, capacidad, "fen %s/pppppppp/8/8/8/8/PPPPPPPP/%s w %s - 0 1", minusculas, a, derechos);
+  std::snprintf(fen, capacidad, "%s/pppppppp/8/8/8/8/PPPPPPPP/%s w %s - 0 1", minusculas, a, derechos);
 }
 
 // Plays one move text with the position command's matcher; 1 when it was made legally.
@@ -57,7 +58,11 @@ static int ComprobarLinea(const char *partida, const char *arreglo, int estandar
     if (!ArreglosValido(arreglo)) return 0;
     FenAjedrez960(arreglo, fen, sizeof fen);
   }
-  Position_Fen_Startpos(fen);
+  // As the position command sets up a FEN without moves: the book is left for a
+  // Chess960 position only in standard chess, and no illegal move is pending.
+  TipoJuego.JugadaIlegal = 0;
+  if (!CargarPosicion(fen, LibroSql.Variante)) return 0;
+  LibroSql.FueraDeLibro = !estandar && TipoJuego.Ajedrez960 == 0;
   // 2. The moves, each ended by a blank (one is appended to the line). The line must
   // start with a move: an empty line (or NULL) or a leading blank gives the book nothing
   // to play.

@@ -92,21 +92,28 @@ static void UsarGaviotaReal(int real) {
   TBprobe_hard = real ? realDuro : ProbarGaviotaFalso;
 }
 
-// Counts, king squares and key for the board written square by square, so that moves can
-// be made on it.
+// Sets up the board written square by square (side to move kept, no castling, no en
+// passant) through its FEN, so that moves can be made on it.
 static void CompletarTablero() {
-  LimpiarPuntuacion(1);
-  for (int s = 0; s < 64; s++) {
-    const int c = TableroGlobal.Casillas[s];
-    if (c >= PeonBlanco && c <= DamaBlanca) Blancas.Cuenta[c - PeonBlanco]++;
-    if (c >= PeonNegro && c <= DamaNegra) Negras.Cuenta[c - PeonNegro]++;
-    if (c == ReyBlanco) TableroGlobal.CasillaReyBlanco = s;
-    if (c == ReyNegro) TableroGlobal.CasillaReyNegro = s;
+  std::string fen;
+  for (int fila = 0; fila < 8; fila++) {
+    int vacias = 0;
+    for (int f = 0; f < 8; f++) {
+      const int c = TableroGlobal.Casillas[fila * 8 + f];
+      if (c == Vacia) { vacias++; continue; }
+      if (vacias) fen += static_cast<char>('0' + vacias);
+      vacias = 0;
+      fen += " PNBRQK pnbrqk"[c];
+    }
+    if (vacias) fen += static_cast<char>('0' + vacias);
+    if (fila < 7) fen += '/';
   }
-  TableroGlobal.Ply = 0;
-  TableroGlobal.Regla50 = 0;
-  TableroGlobal.NumeroClaves = 0;
-  ObtenerKey();
+  fen += TableroGlobal.Turno == 1 ? " w - - 0 1" : " b - - 0 1";
+  char texto[128] = {0};
+  std::strncpy(texto, fen.c_str(), sizeof texto - 1);
+  char variante[16] = {0};
+  LimpiarPuntuacion(1);
+  if (!CargarPosicion(texto, variante)) FalloFuzz("a three-man board's FEN was refused", fen);
 }
 
 // Win (+1), draw (0) or loss (-1) for the side to move from the real tablebases; 2 when

@@ -53,21 +53,11 @@ static const uint32_t MEGAS_BENCH = 16;
 
 // Sets up a FEN the way the position command does, without touching the book state.
 static int PrepararPosicion(const char *fen) {
-  for (int s = 0; s < 64; s++) {
-    TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0 ? 1 : 0;
-  }
-  std::memset(TableroGlobal.HistorialClaves, 0, sizeof TableroGlobal.HistorialClaves);
-  TableroGlobal.NumeroClaves = 0;
-  TableroGlobal.Regla50 = 0;
-  TableroGlobal.Ply = 0;
   LimpiarPuntuacion(1);
   char texto[256] = {0};
   char variante[16] = {0};
   std::strncpy(texto, fen, sizeof texto - 1);
-  if (CargarFen(texto, variante) != 1) return 0;
-  ObtenerKey();
-  TableroGlobal.Ply = 0;
-  return 1;
+  return CargarPosicion(texto, variante);
 }
 
 // Runs the bench: each position searched to a fixed depth with fresh tables and no

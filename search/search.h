@@ -141,9 +141,7 @@ void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
 // --- Static exchange evaluation (see.cpp)
 int  See(int32_t jugada, int bando);         // exchange value; board unchanged on return
 int  SeeHacerMovimiento(int32_t jugada);     // light make; 1 when legal (made either way)
-void SeeDeshacerMovimiento();                // undoes the last light make
 int  ObtenerAtaquesMenores(int casilla, int bando);  // least valuable legal capture, made
-int  JugadaDaJaque(int32_t jugada);          // after a move but castling or en passant: gives check
 // Returns 1 when the move just made gives check; both searches ask it right after making
 // a legal move. Castling and en passant move a second piece, so the full test runs for them.
 inline int JaqueTrasJugada(int32_t jugada) {

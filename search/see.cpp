@@ -1,75 +1,28 @@
-// Static exchange evaluation on the real board with a light make/unmake of its own, and
-// the check test after a move. Writes Casillas, the square maps and the king squares,
-// restored on return.
+// Static exchange evaluation on the real board with the board's light make of captures.
+// Writes Casillas, the square maps and the king squares, restored on return.
 #include <cstring>
 
 #include "search/search.h"
-
-// Captures currently made by the exchange evaluation, with the king squares before each.
-// A sequence on one square has fewer than 40 captures (32 pieces), so the stack never fills.
-struct TipoSeeMove {
-  int32_t NumeroSee;
-  struct {
-    int32_t Jugada;
-    int32_t CasillaReyBlanco;
-    int32_t CasillaReyNegro;
-  } Pila[41];
-};
-static TipoSeeMove SeeMove;
 
 // Step orders of the searches: knight jumps See_Mov_Ca {-17, -15, -10, -6, 6, 10, 15, 17},
 // bishop See_Mov_Al {9, -9, -7, 7}, rook See_Mov_To {1, -1, -8, 8}, queen and king
 // See_Mov_Da {-9, 9, -7, 7, 1, -1, 8, -8}; GeometriaSee below holds them per square.
 
 // Clears the capture stack; once at start-up.
-void Inicializar_See() { std::memset(&SeeMove, 0, sizeof SeeMove); }
+void Inicializar_See() { std::memset(&PilaLigera, 0, sizeof PilaLigera); }
 
 // Whether the king of the side about to capture in the running exchange is attacked:
 // 0 or 1 while See knows it, -1 otherwise (then the full attack test runs).
 static int JaqueMovedor = -1;
 static int DescubreRey(int32_t jugada);
 
-// Makes a capture touching only Casillas and the king squares; returns 1 when it leaves
-// the mover's king unattacked. The capture stays made either way.
+// Makes a capture with the board's light make (Casillas, maps and king squares only);
+// returns 1 when it leaves the mover's king unattacked. The capture stays made either way.
 int SeeHacerMovimiento(int32_t jugada) {
-  TipoTablero &t = TableroGlobal;
-  auto &e = SeeMove.Pila[SeeMove.NumeroSee++];
-  e.Jugada = jugada;
-  e.CasillaReyBlanco = t.CasillaReyBlanco;
-  e.CasillaReyNegro = t.CasillaReyNegro;
-  const int o = Origen(jugada), d = Destino(jugada);
-  const int pieza = t.Casillas[o];
-  if (pieza == ReyBlanco) t.CasillaReyBlanco = d;
-  else if (pieza == ReyNegro) t.CasillaReyNegro = d;
-  const int llega = Coronacion(jugada) != Ninguna ? Coronacion(jugada) : pieza;
-  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
-  t.Mapas[pieza] ^= bo;
-  t.Mapas[Vacia] ^= bo;
-  t.Mapas[t.Casillas[d]] ^= bd;
-  t.Mapas[llega] ^= bd;
-  t.Casillas[d] = llega;
-  t.Casillas[o] = Vacia;
+  HacerCapturaLigera(jugada);
+  const int pieza = Pieza(jugada);
   if (JaqueMovedor == 0 && pieza != ReyBlanco && pieza != ReyNegro) return DescubreRey(jugada) == 0;
-  return Jaque(Pieza(jugada) <= 6 ? 1 : 0) == 0;
-}
-
-// Undoes the last capture made by SeeHacerMovimiento.
-void SeeDeshacerMovimiento() {
-  TipoTablero &t = TableroGlobal;
-  const auto &e = SeeMove.Pila[--SeeMove.NumeroSee];
-  const int32_t jugada = e.Jugada;
-  const int o = Origen(jugada), d = Destino(jugada);
-  const int llega = t.Casillas[d];
-  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) < 7 ? PeonBlanco : PeonNegro) : llega;
-  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
-  t.Mapas[llega] ^= bd;
-  t.Mapas[Capturada(jugada)] ^= bd;
-  t.Mapas[pieza] ^= bo;
-  t.Mapas[Vacia] ^= bo;
-  t.Casillas[o] = pieza;
-  t.Casillas[d] = Capturada(jugada);
-  t.CasillaReyBlanco = e.CasillaReyBlanco;
-  t.CasillaReyNegro = e.CasillaReyNegro;
+  return Jaque(pieza <= 6 ? 1 : 0) == 0;
 }
 
 // Tries the capture from square desde onto destino by piece; returns its word, left made,
@@ -182,15 +135,6 @@ static inline int AtacaAlRey(int o, int d, int blancas) {
   return dir >= 0 && RayoAtaca(rey, dir, blancas);
 }
 
-// Returns 1 when the move just made on the real board (neither castling nor en passant)
-// attacks the king of the side now to move; the same as Jaque(Turno) in any position the
-// search reaches, where that king was safe before the move. Only the origin emptied and
-// only the destination changed, so the attacker is the moved piece itself or a slider
-// whose line to the king runs through the origin.
-int JugadaDaJaque(int32_t jugada) {
-  return AtacaAlRey(Origen(jugada), Destino(jugada), TableroGlobal.Turno ? 0 : 1);
-}
-
 // After a capture by a piece other than the king whose side was not in check: 1 when it
 // uncovered an attack on its own king along the line through its origin, the only line
 // the capture can have opened (the piece taken attacked nothing).
@@ -287,7 +231,7 @@ int See(int32_t jugada, int bando) {
   int k = 0;
 
   // 1. Special moves and the first capture.
-  SeeMove.NumeroSee = 0;
+  PilaLigera.Numero = 0;
   if (jugada & (FlagEnroque | FlagAlPaso)) return 1;
   if (b.Casillas[t] == v) {
     if (!SeeHacerMovimiento(jugada)) {
@@ -314,7 +258,7 @@ int See(int32_t jugada, int bando) {
   JaqueMovedor = -1;
 
   // 3. Restore the board, then sum the values taken with alternating signs.
-  while (SeeMove.NumeroSee > 0) SeeDeshacerMovimiento();
+  while (PilaLigera.Numero > 0) SeeDeshacerMovimiento();
   int valor = ValorPieza(v);
   for (int i = 0; i < k; i++) {
     const int tomado = ValorPieza(Capturada(recapturas[i]));

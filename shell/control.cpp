@@ -5,8 +5,6 @@
 
 #include <sys/time.h>
 
-#include "shell/shell.h"
-
 int Salir = 0;
 int CodigoSalida = 0;
 TipoControl TipoJuego;

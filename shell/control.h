@@ -54,5 +54,9 @@ int  EntradaStdIn();                              // 1 when a line (or input) is
 extern int RetenerMejorJugada;    // 1: the bestmove waits for "stop" or "quit" (infinite, ponder)
 extern int BusquedaEnEspera;      // 1 while a finished search waits to give its bestmove
 extern uint32_t TiempoPonderado;  // ms pondered before "ponderhit", added to the info time
-// Blocks, answering input as during a search, until stop, quit or end of input (input.cpp).
-void EsperarDetener();
+
+// --- Input and limits during a search, kept by the shell (input.cpp, go.cpp)
+extern uint64_t LimiteNodos;                      // go nodes N: stop past N nodes; 0 = none
+extern int EntradaPausada;                        // 1 while the bench runs: no input read
+void LeerEntradaBusqueda();                       // during a search: stop, ponderhit, isready, quit, rest queued
+void EsperarDetener();                            // blocks, answering input, until stop, quit or end of input

@@ -22,9 +22,7 @@ static void PosicionInicial() {
 
 // Resets the game, search and clock state and sets up the start position; "ucinewgame".
 void UciNewGame() {
-  for (int s = 0; s < 64; s++) TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0 ? 1 : 0;
   LibroSql.FueraDeLibro = 0;
-  std::memset(TableroGlobal.HistorialClaves, 0, sizeof TableroGlobal.HistorialClaves);
   TableroGlobal.Turno = 1;
   TableroGlobal.Regla50 = 0;
   TableroGlobal.NumeroClaves = 0;
@@ -52,8 +50,6 @@ void Position_Fen_Startpos(char *texto) {
   TipoJuego.JugadaIlegal = 0;
   std::memset(LibroSql.Jugadas, 0, sizeof LibroSql.Jugadas);
   LimpiarPuntuacion(1);
-  TableroGlobal.Regla50 = 0;
-  TableroGlobal.NumeroClaves = 0;
   SplitString(texto, palabra, 256);
   if (std::strcmp(palabra, "fen") == 0) {
     // Words that would make the FEN longer than 254 characters are dropped.
@@ -70,7 +66,7 @@ void Position_Fen_Startpos(char *texto) {
         fen[largo] = '\0';
       }
     }
-    if (!CargarFen(fen, LibroSql.Variante)) {
+    if (!CargarPosicion(fen, LibroSql.Variante)) {
       std::puts("FEN format incorrect.");
       std::fflush(stdout);
       PosicionInicial();
@@ -81,13 +77,12 @@ void Position_Fen_Startpos(char *texto) {
     SplitString(texto, palabra, 256);
     char fen[sizeof FEN_INICIAL];
     std::memcpy(fen, FEN_INICIAL, sizeof FEN_INICIAL);
-    if (!CargarFen(fen, LibroSql.Variante)) {
+    if (!CargarPosicion(fen, LibroSql.Variante)) {
       Salir = 1;
       return;
     }
     LibroSql.FueraDeLibro = 0;
   }
-  ObtenerKey();
   if (std::strcmp(palabra, "moves") != 0) return;
   if (texto[0] != '\0' && LibroSql.SqliteCargada == 1 && LibroSql.UsarLibro == 1) {
     const char *jugadas = texto[0] == ' ' ? texto + 1 : texto;

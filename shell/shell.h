@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/control.h"  // the search-time input, node limit and stop wait
+
 // --- Start-up, shutdown and one line's dispatch (startup.cpp)
 void IniciarMotor();                   // every subsystem up, in order; once before the loop
 void TerminarMotor();                  // table freed, libraries closed; once after the loop
@@ -28,7 +30,6 @@ void Position_Fen_Startpos(char *texto);  // arguments of a position command (co
 void Movimiento(const char *texto, int *encontrada, int ultima);
 
 // --- The go command (go.cpp)
-extern uint64_t LimiteNodos;           // go nodes N: the search stops past N nodes; 0 = none
 extern int Ponderando;                 // 1 from "go ponder" until "ponderhit" or the bestmove
 void InicioBusqueda(char *texto);      // book answer, or limits then Buscar
 int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; always 1 (every go searches)
@@ -38,7 +39,5 @@ void PonderHit();                      // "ponderhit" during a search: the go's 
 // LeerComandos returns the next line (queued lines first) without its ending; 0 and
 // Salir = 1 at end of input.
 int  LeerComandos(std::string &linea);
-void LeerEntradaBusqueda();            // during a search: stop, ponderhit, isready, quit, rest queued
 int  LineasEnCola();                   // lines read and not yet run
 void ReiniciarFinPendiente();          // forgets a quit read during a search (fuzz harness)
-extern int EntradaPausada;             // 1 while the bench runs: its searches read no input

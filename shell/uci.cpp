@@ -36,21 +36,6 @@ void ComandoIsReady() {
   std::fflush(stdout);
 }
 
-// Why the current position cannot be walked by perft or the search, or null when it can:
-// a king of the side not to move in check, or a second king of one colour, lets a move
-// capture a king, which the board treats as fatal (Salir). Missing kings are searched.
-static const char *PosicionNoBuscable() {
-  int reyes[2] = {0, 0};
-  for (int s = 0; s < 64; s++) {
-    reyes[1] += TableroGlobal.Casillas[s] == ReyBlanco;
-    reyes[0] += TableroGlobal.Casillas[s] == ReyNegro;
-  }
-  if (reyes[0] > 1 || reyes[1] > 1) return "Illegal position: more than one king of a colour.";
-  const int otro = TableroGlobal.Turno == 1 ? 0 : 1;
-  if (reyes[otro] == 1 && Jaque(otro)) return "Illegal position: the side not to move is in check.";
-  return nullptr;
-}
-
 // Prints the reason when the position cannot be walked; 1 when it can.
 static int ComprobarPosicion() {
   const char *motivo = PosicionNoBuscable();

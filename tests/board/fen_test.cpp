@@ -36,9 +36,11 @@ TEST(CargarFen, StartPositionFields) {
   EXPECT_EQ(t.Casillas[59], DamaBlanca);
 }
 
-// Castling, en passant and clock fields: each row a FEN and the values it must give.
+// Castling, en passant and clock fields: each row a FEN, the castling rules, and the
+// values it must give.
 struct CasoCampos {
   const char *fen;
+  int chess960;
   int enroqueB, enroqueN, largaB, cortaB, largaN, cortaN, alPaso, turno, reloj;
 };
 
@@ -46,8 +48,7 @@ class CamposFen : public ::testing::TestWithParam<CasoCampos> {};
 
 TEST_P(CamposFen, FieldsAsRead) {
   const CasoCampos &c = GetParam();
-  TableroGlobal.Regla50 = 0;
-  ASSERT_EQ(Cargar(c.fen), 1) << c.fen;
+  ASSERT_EQ(Cargar(c.fen, c.chess960), 1) << c.fen;
   const TipoTablero &t = TableroGlobal;
   EXPECT_EQ(t.EnroqueBlancas, c.enroqueB) << c.fen;
   EXPECT_EQ(t.EnroqueNegras, c.enroqueN) << c.fen;
@@ -59,29 +60,60 @@ TEST_P(CamposFen, FieldsAsRead) {
   EXPECT_EQ(t.Turno, c.turno) << c.fen;
   EXPECT_EQ(t.Regla50, c.reloj) << c.fen;
   EXPECT_EQ(t.NumeroClaves, c.reloj) << c.fen;
+  EXPECT_EQ(TableroCorrecto(), 1) << c.fen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, CamposFen, ::testing::Values(
     // e3 names the white pawn on e4, d6 the black pawn on d5; a rank-5 square names none.
-    CasoCampos{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 3, 3, 56, 63, 0, 7, 36, 0, 0},
-    CasoCampos{"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", 3, 3, 56, 63, 0, 7, 27, 1, 0},
-    CasoCampos{"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d5 0 3", 3, 3, 56, 63, 0, 7, 0, 1, 0},
-    // Only the letters given set rights and rook squares; a letter twice adds twice.
-    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1", 2, 1, 56, 0, 0, 7, 0, 1, 0},
-    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w KK - 0 1", 2, 0, 0, 63, 0, 0, 0, 1, 0},
-    // A field far longer than any real one keeps the tested bits and stays in range.
-    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w KKKKKQqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq - 0 1", 3, 0, 56, 63, 0, 0, 0, 1, 0},
+    CasoCampos{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 0, 3, 3, 56, 63, 0, 7, 36, 0, 0},
+    CasoCampos{"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", 0, 3, 3, 56, 63, 0, 7, 27, 1, 0},
+    CasoCampos{"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d5 0 3", 0, 3, 3, 56, 63, 0, 7, 0, 1, 0},
+    // Only the letters given set rights and rook squares. Letters add up: KK is 2 (the
+    // long right), KKK 3, and five or more letters of a colour reach the cap 4, no right.
+    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1", 0, 2, 1, 56, 0, 0, 7, 0, 1, 0},
+    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w KK - 0 1", 0, 2, 0, 0, 63, 0, 0, 0, 1, 0},
+    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w KKK - 0 1", 0, 3, 0, 0, 63, 0, 0, 0, 1, 0},
+    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w KKKKK - 0 1", 0, 4, 0, 0, 63, 0, 0, 0, 1, 0},
+    CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w KKKKKQqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq - 0 1", 0, 4, 4, 56, 63, 0, 0, 0, 1, 0},
+    // A right is kept only with its king and rook where castling needs them: the h-file
+    // rook on h2 (found on its file) gives no short right, nor a king off e1.
+    CasoCampos{"4k3/8/8/8/8/8/7R/4K3 w K - 0 1", 0, 0, 0, 0, 63, 0, 0, 0, 1, 0},
+    CasoCampos{"4k3/8/8/8/8/8/8/R2K3R w KQ - 0 1", 0, 0, 0, 56, 63, 0, 0, 0, 1, 0},
     // Shredder letters on the standard placement read as KQkq.
-    CasoCampos{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", 3, 3, 56, 63, 0, 7, 0, 1, 0},
-    // Chess960 placement with rook-file letters, and the same placement with KQkq:
-    // no white rook on the a file, so the long rook square stays 0 though the right counts.
-    CasoCampos{"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", 3, 3, 61, 63, 5, 7, 0, 1, 2},
-    CasoCampos{"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9", 3, 3, 0, 63, 0, 7, 0, 1, 2},
+    CasoCampos{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", 0, 3, 3, 56, 63, 0, 7, 0, 1, 0},
+    // Chess960 with rook-file letters, and the same placement with X-FEN KQkq: each letter
+    // names the outermost rook on its wing (white f1 and h1, black f8 and h8). In standard
+    // chess the king off e1 holds no right.
+    CasoCampos{"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", 1, 3, 3, 61, 63, 5, 7, 0, 1, 2},
+    CasoCampos{"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9", 1, 3, 3, 61, 63, 5, 7, 0, 1, 2},
+    CasoCampos{"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9", 0, 0, 0, 0, 63, 0, 7, 0, 1, 2},
+    // Two rooks on one wing: K names the outer one (h1), G the inner one (g1).
+    CasoCampos{"1k4rr/8/8/8/8/8/8/1K4RR w Kk - 0 1", 1, 1, 1, 0, 63, 0, 7, 0, 1, 0},
+    CasoCampos{"1k4rr/8/8/8/8/8/8/1K4RR w Gg - 0 1", 1, 1, 1, 0, 62, 0, 6, 0, 1, 0},
     // The clock is kept within 0..100; optional fields may be missing.
-    CasoCampos{"4k3/8/8/8/8/8/8/4K3 b - - 150 80", 0, 0, 0, 0, 0, 0, 0, 0, 100},
-    CasoCampos{"4k3/8/8/8/8/8/8/4K3 b - - -5 80", 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    CasoCampos{"4k3/8/8/8/8/8/8/4K3 w", 0, 0, 0, 0, 0, 0, 0, 1, 0},
-    CasoCampos{"4k3/8/8/8/8/8/8/R3K3 w Q", 2, 0, 56, 0, 0, 0, 0, 1, 0}));
+    CasoCampos{"4k3/8/8/8/8/8/8/4K3 b - - 150 80", 0, 0, 0, 0, 0, 0, 0, 0, 0, 100},
+    CasoCampos{"4k3/8/8/8/8/8/8/4K3 b - - -5 80", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    CasoCampos{"4k3/8/8/8/8/8/8/4K3 w", 0, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+    CasoCampos{"4k3/8/8/8/8/8/8/R3K3 w Q", 0, 2, 0, 56, 0, 0, 0, 0, 1, 0}));
+
+// X-FEN in Chess960: the GUI's "f1g1" from this start position is castling with the g1
+// rook (king to g1, rook to f1), and black is to move after it.
+TEST(CargarFen, XFenCastlingIsPlayedAsCastling) {
+  ASSERT_EQ(Cargar("bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w KQkq - 0 1", 1), 1);
+  ListaMovimientos lista;
+  const int n = GenerarMovimientos(1, lista);
+  int32_t enroque = 0;
+  for (int i = 0; i < n; i++)
+    if (Texto(lista[i].Jugada) == "f1g1") enroque = lista[i].Jugada;
+  ASSERT_NE(enroque & FlagEnroque, 0) << "f1g1 is not generated as castling";
+  ASSERT_EQ(HacerMovimiento(enroque, 1), 1);
+  EXPECT_EQ(TableroGlobal.Casillas[62], ReyBlanco);
+  EXPECT_EQ(TableroGlobal.Casillas[61], TorreBlanca);
+  EXPECT_EQ(TableroGlobal.Turno, 0);
+  EXPECT_EQ(TableroGlobal.EnroqueBlancas, -1);
+  DeshacerMovimiento();
+  EXPECT_EQ(TableroCorrecto(), 1);
+}
 
 TEST(CargarFen, Chess960BackRankLetters) {
   char fen[] = "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9";
@@ -94,8 +126,9 @@ TEST(CargarFen, Chess960BackRankLetters) {
 }
 
 // Rejections: end of text after the placement, a letter that is no piece, a space inside
-// the placement, and ranks of more than eight squares, which are rejected whole so that
-// nothing lands past their last square (on rank 1 that would be past h1).
+// the placement, ranks of more than eight squares, which are rejected whole so that
+// nothing lands past their last square (on rank 1 that would be past h1), more than eight
+// ranks, and more men of a colour than a move list is sized for.
 TEST(CargarFen, Rejections) {
   const char *malos[] = {
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
@@ -109,6 +142,12 @@ TEST(CargarFen, Rejections) {
       "rnbqkbnr/ppppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",
       "k7/9/8/8/8/8/8/K7 w - - 0 1",
       "k6/8/8/8/8/8/8/K7 w - - 0 1",
+      // A board ending in '/' or with a ninth rank.
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq - 0 1",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq - 0 1",
+      // More than 16 men of a colour, which no game reaches (this one has 263 moves).
+      "kpQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1",
+      "qqqqqqqq/qqqqqqqq/k7/8/8/8/8/K7 b - - 0 1",
   };
   for (const char *f : malos) EXPECT_EQ(Cargar(f), 0) << f;
 }

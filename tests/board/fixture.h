@@ -9,24 +9,15 @@
 
 #include "board/board.h"
 
-// Loads fen (copied, CargarFen consumes its text) with fresh counts, square colours,
-// clock and history, and the given castling rules; returns CargarFen's result.
+// Loads fen (copied, the set-up consumes its text) as the position command does, with the
+// given castling rules; returns the set-up's result.
 inline int Cargar(const std::string &fen, int chess960 = 0) {
-  TipoTablero &t = TableroGlobal;
-  for (int s = 0; s < 64; s++) t.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0 ? 1 : 0;
-  std::memset(&Blancas, 0, sizeof Blancas);
-  std::memset(&Negras, 0, sizeof Negras);
-  t.Regla50 = 0;
-  t.NumeroClaves = 0;
-  t.Ply = 0;
   TipoJuego.Ajedrez960 = chess960;
   Salir = 0;
   char texto[300] = {0};
   std::strncpy(texto, fen.c_str(), sizeof texto - 1);
   char variante[16] = {0};
-  int ok = CargarFen(texto, variante);
-  if (ok) ObtenerKey();
-  return ok;
+  return CargarPosicion(texto, variante);
 }
 
 // Coordinate text of a move word.

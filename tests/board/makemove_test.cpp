@@ -64,8 +64,8 @@ class PaseoAleatorio : public ::testing::TestWithParam<Arranque> {};
 // Random walks: moves (legal ones, taken by HacerMovimiento's own test) and null moves
 // pushed and popped in random order, to depth 40. After every make: the counts and
 // king squares agree with the board, the incremental key equals the key from scratch
-// with the side term for an odd number of moves, and the cheap legality test agrees with
-// the full one. After every undo: every field is as it was before the make.
+// with the side term for an odd number of moves, and the cheap legality and check tests
+// agree with the full ones. After every undo: every field is as it was before the make.
 TEST_P(PaseoAleatorio, UndoRestoresEveryFieldAndKeyFollowsRule) {
   const Arranque &a = GetParam();
   uint64_t semilla = 0x2545f4914f6cdd1dull ^ std::hash<std::string>()(a.fen);
@@ -104,6 +104,10 @@ TEST_P(PaseoAleatorio, UndoRestoresEveryFieldAndKeyFollowsRule) {
           DeshacerMovimiento();
           Comparar(antes, Tomar(), std::string(a.fen) + " probe " + Texto(m));
           ASSERT_EQ(HacerMovimientoLegal(m, enJaque), completo) << a.fen << " " << Texto(m);
+          // The check test after a move, as the search asks it, against the full one.
+          if (completo && !(m & (FlagAlPaso | FlagEnroque))) {
+            ASSERT_EQ(JugadaDaJaque(m), Jaque(TableroGlobal.Turno)) << a.fen << " " << Texto(m);
+          }
           DeshacerMovimiento();
           if (completo) legales.push_back(m);
         }
@@ -143,6 +147,57 @@ INSTANTIATE_TEST_SUITE_P(Posiciones, PaseoAleatorio, ::testing::Values(
     Arranque{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", 1},
     Arranque{"rk2r3/pppbnppp/3p2n1/P2Pp3/4P2q/R5NP/1PP2PP1/1KNQ1BR1 w Aa - 0 1", 1},
     Arranque{"2r1kr2/8/8/8/8/8/8/1R2K1R1 w GBfc - 0 1", 1}));
+
+
+// The half-move clock after each kind of move, made by HacerMovimiento (the path of the
+// search and of game moves) from a clock of 7, and back to 7 after the undo: 0 after a
+// capture or a pawn move, one more after anything else, a null move included.
+struct CasoReloj {
+  const char *fen;
+  int chess960;
+  const char *jugada;  // coordinate text, or "null" for the null move
+  int reloj;           // clock after the move
+};
+
+class RelojTrasJugada : public ::testing::TestWithParam<CasoReloj> {};
+
+TEST_P(RelojTrasJugada, AfterMakeAndUnmake) {
+  const CasoReloj &c = GetParam();
+  ASSERT_EQ(Cargar(c.fen, c.chess960), 1) << c.fen;
+  ASSERT_EQ(TableroGlobal.Regla50, 7);
+  const bool nulo = std::string(c.jugada) == "null";
+  if (nulo) {
+    HacerMovimientoNull();
+  } else {
+    ListaMovimientos lista;
+    const int n = GenerarMovimientos(1, lista);
+    int32_t m = 0;
+    for (int i = 0; i < n; i++)
+      if (Texto(lista[i].Jugada) == c.jugada) m = lista[i].Jugada;
+    ASSERT_NE(m, 0) << c.jugada << " not generated";
+    ASSERT_EQ(HacerMovimiento(m, 1), 1) << c.jugada;
+  }
+  EXPECT_EQ(TableroGlobal.Regla50, c.reloj) << c.fen << " " << c.jugada;
+  if (nulo) DeshacerMovimientoNull(); else DeshacerMovimiento();
+  EXPECT_EQ(TableroGlobal.Regla50, 7) << c.fen << " " << c.jugada << " undone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, RelojTrasJugada, ::testing::Values(
+    CasoReloj{"4k3/8/8/3p4/8/8/8/3QK3 w - - 7 1", 0, "d1d5", 0},       // capture by a piece
+    CasoReloj{"4k3/8/8/8/8/8/4r3/4K3 w - - 7 1", 0, "e1e2", 0},        // capture by the king
+    CasoReloj{"4k3/8/8/8/8/8/4P3/4K3 w - - 7 1", 0, "e2e3", 0},        // pawn push
+    CasoReloj{"4k3/8/8/8/8/8/4P3/4K3 w - - 7 1", 0, "e2e4", 0},        // double step
+    CasoReloj{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 7 1", 0, "e5d6", 0},      // en passant
+    CasoReloj{"4k3/P7/8/8/8/8/8/4K3 w - - 7 1", 0, "a7a8q", 0},        // promotion
+    CasoReloj{"1n2k3/P7/8/8/8/8/8/4K3 w - - 7 1", 0, "a7b8n", 0},      // promotion with capture
+    CasoReloj{"4k3/8/8/8/8/8/8/3QK3 w - - 7 1", 0, "d1d4", 8},         // quiet piece move
+    CasoReloj{"4k3/8/8/8/8/8/8/4K2R w K - 7 1", 0, "e1f1", 8},         // quiet king move
+    CasoReloj{"4k3/8/8/8/8/8/8/4K2R w K - 7 1", 0, "h1h5", 8},         // quiet rook move
+    CasoReloj{"4k3/8/8/8/8/8/8/4K2R w K - 7 1", 0, "e1g1", 8},         // castling
+    CasoReloj{"4k3/8/8/8/8/8/8/1R2K1R1 w GB - 7 1", 1, "e1g1", 8},     // Chess960 castling
+    CasoReloj{"4k3/8/8/8/8/8/8/4K3 b - - 7 1", 0, "e8d8", 8},          // black quiet move
+    CasoReloj{"4k3/8/8/8/8/8/3p4/4K3 b - - 7 1", 0, "d2d1r", 0},       // black promotion
+    CasoReloj{"4k3/8/8/8/8/8/8/4K3 w - - 7 1", 0, "null", 8}));        // null move
 
 }  // namespace
 

@@ -132,8 +132,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "FEN format incorrect.", false, "20"},
         FenCase{"DigitNine", "fen 9/8/8/8/8/8/8/8 w - - 0 1", false, "FEN format incorrect.", false, "20"},
         FenCase{"NoFenAtAll", "fen", false, "FEN format incorrect.", false, "20"},
+        // 263 pseudo-legal moves, more than a list holds: refused with the FEN.
+        FenCase{"SeventeenMenOfAColour", "fen kpQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1", false,
+                "FEN format incorrect.", false, "20"},
+        FenCase{"BoardEndsInASlash", "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq - 0 1", false,
+                "FEN format incorrect.", false, "20"},
+        FenCase{"NinthRank", "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq - 0 1", false,
+                "FEN format incorrect.", false, "20"},
+        FenCase{"FiveCastlingLetters", "fen r3k2r/8/8/8/8/8/8/R3K2R w KKKKK - 0 1", false, "", false, "24"},
+        // The right's rook stood on h2, not h1: no castling once a rook reaches h1.
+        FenCase{"RightWithoutItsRook", "fen 4k3/8/8/8/8/8/7R/4K3 w K - 0 1 moves h2h1 e8d8", false, "", false, "14"},
+        // X-FEN: K is the g1 rook, so f1g1 castles and black is to move (count by Stockfish).
+        FenCase{"XFenCastling960", "fen bqnbrkrn/pppppppp/8/8/8/8/PPPPPPPP/BQNBRKRN w KQkq - 0 1 moves f1g1", true, "",
+                false, "20"},
         FenCase{"HugeClocks", "fen 4k3/8/8/8/8/8/8/4K2R w K - -99999999999 99999999999", false, "", false, ""}),
     [](const ::testing::TestParamInfo<FenCase> &i) { return std::string(i.param.name); });
+
+// Black has no king: every check test looks at the square its king field holds (a8), which
+// the a1 rook attacks once the knight has moved off the line, and black has no move:
+// mate in one, as the full check test after each move finds.
+TEST(MalformedPosition, SideWithoutKingIsMatedAsTheFullCheckTestSays) {
+  Engine engine;
+  engine.Send("position fen 8/8/8/8/8/8/8/R3K1N1 w - - 0 1");
+  engine.Send("go depth 3");
+  const std::vector<std::string> lines = engine.ReadUntil("bestmove");
+  ASSERT_GE(lines.size(), 2u) << Joined(lines);
+  EXPECT_NE(lines[lines.size() - 2].find(" score mate 1 "), std::string::npos) << Joined(lines);
+  engine.Send("quit");
+  EXPECT_EQ(engine.Wait(), 0);
+}
 
 // Every write, however odd, leaves the engine answering the next isready.
 TEST(CommandLines, AnyBytesAnyLengthKeepTheEngineAnswering) {

@@ -14,20 +14,12 @@
 // Sets up the FEN: square colours, counts cleared, clock and key history empty, key
 // computed, root ply. False when the FEN is rejected.
 inline bool PrepararPosicion(const std::string &fen, int ajedrez960 = 0) {
-  TipoTablero &t = TableroGlobal;
-  for (int s = 0; s < 64; s++) t.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0 ? 1 : 0;
-  std::memset(t.HistorialClaves, 0, sizeof t.HistorialClaves);
-  t.NumeroClaves = 0;
-  t.Regla50 = 0;
-  t.Ply = 0;
   TipoJuego.Ajedrez960 = ajedrez960;
   LimpiarPuntuacion(1);
   char texto[256] = {0};
   char variante[16] = {0};
   std::strncpy(texto, fen.c_str(), sizeof texto - 1);
-  if (CargarFen(texto, variante) != 1) return false;
-  ObtenerKey();
-  return true;
+  return CargarPosicion(texto, variante) == 1;
 }
 
 inline bool PrepararInicial() {

@@ -169,12 +169,17 @@ TEST_F(Tablas, GaviotaBoardsBeyondItsListsAreNotFoundWithoutAsking) {
     int llamada;
   } casos[] = {
       {"QQQQQQQQ/QQQQQQQ1/8/8/8/8/8/K6k w - - 0 1", 1},  // 16 white men: the lists are full
-      {"QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/K6k w - - 0 1", 0},  // 17
-      {"qqqqqqqq/qqqqqqqq/8/8/8/8/8/K6k w - - 0 1", 0},
+      {"QQQQQQQQ/QQQQQQQ1/8/8/8/8/8/K6k w - - 0 1", 0},  // 17, with the queen put on h7 below
+      {"qqqqqqqq/qqqqqqq1/8/8/8/8/8/K6k w - - 0 1", 0},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.fen);
     ASSERT_TRUE(Cargar(c.fen));
+    // FEN reading refuses a 17th man of a colour, so the board gets it square by square.
+    if (c.llamada == 0) {
+      TableroGlobal.Casillas[15] = c.fen[0] == 'Q' ? DamaBlanca : DamaNegra;
+      SincronizarMapas();
+    }
     m->sondasBlandas = 0;
     int valor = 0;
     EXPECT_EQ(Probar_gaviota(&valor), c.llamada);

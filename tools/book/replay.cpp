@@ -53,18 +53,11 @@ bool IniciarTablero(const std::string &arreglo) {
     derechos += static_cast<char>(std::tolower(static_cast<unsigned char>(derechos[1])));
     fen = negras + "/pppppppp/8/8/8/8/PPPPPPPP/" + arreglo + " w " + derechos + " - 0 1";
   }
-  TipoTablero &t = TableroGlobal;
-  for (int s = 0; s < 64; s++) t.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0 ? 1 : 0;
   LimpiarPuntuacion(1);
-  t.Regla50 = 0;
-  t.NumeroClaves = 0;
-  t.Ply = 0;
   char texto[256] = {0};
   std::strncpy(texto, fen.c_str(), sizeof texto - 1);
   char variante[9] = {0};
-  if (!CargarFen(texto, variante)) return false;
-  ObtenerKey();
-  return true;
+  return CargarPosicion(texto, variante) == 1;
 }
 
 // Type of a piece code: 1 pawn .. 6 king for both colours.

@@ -76,14 +76,11 @@ static TipoFoto Fotos[kNumero];
 
 // Reads the FEN as the position command does and keeps its snapshot; 0 when rejected.
 static int Preparar(int i) {
-  for (int s = 0; s < 64; s++) TableroGlobal.ColorCasilla[s] = ((s >> 3) + (s & 7)) % 2 == 0;
   LimpiarPuntuacion(1);
-  TableroGlobal.Regla50 = 0;
-  TableroGlobal.NumeroClaves = 0;
   char texto[256] = {0};
   char variante[16] = {0};
   std::strncpy(texto, kPosiciones[i], sizeof texto - 1);
-  if (!CargarFen(texto, variante)) return 0;
+  if (!CargarPosicion(texto, variante)) return 0;
   TipoFoto &f = Fotos[i];
   std::memcpy(f.Casillas, TableroGlobal.Casillas, sizeof f.Casillas);
   std::memcpy(f.Mapas, TableroGlobal.Mapas, sizeof f.Mapas);
