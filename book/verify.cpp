@@ -8,7 +8,7 @@
 #include "board/board.h"
 #include "book/book.h"
 #include "shell/control.h"
-#include "shell/shell.h"
+#include "shell/movetext.h"
 
 static const char FEN_ESTANDAR[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0";
 

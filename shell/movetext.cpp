@@ -1,5 +1,6 @@
 // Move text, the castling sign rule, the move a text names and the word utilities of the
-// command parser. Writes no globals (but Ply, which move generation reads).
+// command parser. Writes no globals (but Ply, which move generation reads), except that
+// Movimiento makes the move on the board and marks an illegal one in TipoJuego.
 #include "shell/movetext.h"
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "shell/control.h"
 
 // Writes the coordinate text of a move into six bytes of the buffer and returns it.
 char *MovimientoCoordenadas(int desde, int hasta, int coronacion, char *buffer) {
@@ -138,4 +140,28 @@ int32_t ConvertirEntero(const char *texto) {
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(v);
+}
+
+// Makes the move the text names, setting *encontrada when it was made legally. With
+// ultima 1 a move that leaves the king in check is taken back, reported and marks
+// JugadaIlegal; a text that names no move changes nothing and prints nothing.
+void Movimiento(const char *texto, int *encontrada, int ultima) {
+  int32_t jugada = JugadaDeTexto(texto);
+  if (jugada == 0) return;
+  // A FEN whose side not to move is in check, or an earlier move made without the test
+  // (ultima 0), lets a move take the king, which the board treats as fatal: refuse it.
+  if (Capturada(jugada) == ReyBlanco || Capturada(jugada) == ReyNegro) {
+    std::printf("Illegal move: %s\n", texto);
+    TipoJuego.JugadaIlegal = 1;
+    std::fflush(stdout);
+    return;
+  }
+  if (HacerMovimiento(jugada, ultima) == 0) {
+    DeshacerMovimiento();
+    std::printf("Illegal move: %s\n", texto);
+    TipoJuego.JugadaIlegal = 1;
+    std::fflush(stdout);
+  } else {
+    *encontrada = 1;
+  }
 }

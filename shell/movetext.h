@@ -13,6 +13,9 @@ char *TextoJugada(int32_t jugada, char *buffer);
 // The generated move of the current position that the text names, or 0: coordinates
 // (promotion letter in either case), in Chess960 also "O-O" and "O-O-O". Sets Ply to 0.
 int32_t JugadaDeTexto(const char *texto);
+// Makes the move the text names (position command, book check); sets *encontrada when
+// it was made legally. An illegal one is taken back, reported and marks JugadaIlegal.
+void Movimiento(const char *texto, int *encontrada, int ultima);
 // Moves the first space-separated word of texto into palabra (capacity bytes).
 void SplitString(char *texto, char *palabra, int capacidad);
 // Offset of buscado in texto at or after inicio, or -1.

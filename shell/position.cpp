@@ -108,26 +108,3 @@ void Position_Fen_Startpos(char *texto) {
   }
 }
 
-// Makes the move the text names, setting *encontrada when it was made legally. With
-// ultima 1 a move that leaves the king in check is taken back, reported and marks
-// JugadaIlegal; a text that names no move changes nothing and prints nothing.
-void Movimiento(const char *texto, int *encontrada, int ultima) {
-  int32_t jugada = JugadaDeTexto(texto);
-  if (jugada == 0) return;
-  // A FEN whose side not to move is in check, or an earlier move made without the test
-  // (ultima 0), lets a move take the king, which the board treats as fatal: refuse it.
-  if (Capturada(jugada) == ReyBlanco || Capturada(jugada) == ReyNegro) {
-    std::printf("Illegal move: %s\n", texto);
-    TipoJuego.JugadaIlegal = 1;
-    std::fflush(stdout);
-    return;
-  }
-  if (HacerMovimiento(jugada, ultima) == 0) {
-    DeshacerMovimiento();
-    std::printf("Illegal move: %s\n", texto);
-    TipoJuego.JugadaIlegal = 1;
-    std::fflush(stdout);
-  } else {
-    *encontrada = 1;
-  }
-}

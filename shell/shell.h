@@ -27,7 +27,6 @@ int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and 
 // --- Position set-up (position.cpp)
 void UciNewGame();                     // start position and fresh game state, no output
 void Position_Fen_Startpos(char *texto);  // arguments of a position command (consumed)
-void Movimiento(const char *texto, int *encontrada, int ultima);
 
 // --- The go command (go.cpp)
 extern int Ponderando;                 // 1 from "go ponder" until "ponderhit" or the bestmove
