@@ -39,18 +39,6 @@ Info Parse(const std::string &line) {
   return info;
 }
 
-// The legal moves of the engine's current position, from perftdiv 1.
-std::set<std::string> LegalMoves(EngineProcess &engine) {
-  engine.Send("perftdiv 1");
-  std::set<std::string> moves;
-  for (const auto &l : engine.ReadUntil("Castles:")) {
-    size_t colon = l.find(": ");
-    if (colon != std::string::npos && colon <= 5 && l.rfind("Nodes", 0) != 0 && l.rfind("Nps", 0) != 0)
-      moves.insert(l.substr(0, colon));
-  }
-  return moves;
-}
-
 // The info lines of a search up to its bestmove, which is returned apart.
 std::vector<Info> Search(EngineProcess &engine, const std::string &go, std::string *best) {
   engine.Send(go);
@@ -107,7 +95,7 @@ TEST_P(MultiPV, EachIterationShowsTheBestLines) {
   const MultiCase &c = GetParam();
   EngineProcess engine;
   engine.Send(c.fen ? std::string("position fen ") + c.fen : std::string("position startpos"));
-  std::set<std::string> legal = LegalMoves(engine);
+  std::set<std::string> legal = RootMoves(engine);
   engine.Send("setoption name MultiPV value " + std::to_string(c.k));
   std::string best;
   std::vector<Info> infos = Search(engine, c.go, &best);

@@ -26,18 +26,6 @@ static std::string Perft(EngineProcess &engine, int depth) {
   return engine.ReadLine(line) ? line : "(none)";
 }
 
-// The root moves that perftdiv 1 lists for the current position.
-static std::set<std::string> RootMoves(EngineProcess &engine) {
-  engine.Send("perftdiv 1");
-  std::set<std::string> moves;
-  for (const auto &l : engine.ReadUntil("Castles:")) {
-    size_t colon = l.find(": ");
-    if (colon != std::string::npos && colon <= 5 && l.rfind("Nodes", 0) != 0 && l.rfind("Nps", 0) != 0)
-      moves.insert(l.substr(0, colon));
-  }
-  return moves;
-}
-
 TEST(CommandLoop, PrefixRulesAndLineEndings) {
   EngineProcess engine;
   engine.Sync();  // start-up notes about missing libraries

@@ -162,3 +162,14 @@ std::string LoneEngineCopy(const std::string &tag) {
   if (!in || !out || chmod(copy.c_str(), 0755) != 0) throw std::runtime_error("cannot copy the engine");
   return copy;
 }
+
+std::set<std::string> RootMoves(EngineProcess &engine) {
+  engine.Send("perftdiv 1");
+  std::set<std::string> moves;
+  for (const auto &l : engine.ReadUntil("Castles:")) {
+    size_t colon = l.find(": ");
+    if (colon != std::string::npos && colon <= 5 && l.rfind("Nodes", 0) != 0 && l.rfind("Nps", 0) != 0)
+      moves.insert(l.substr(0, colon));
+  }
+  return moves;
+}

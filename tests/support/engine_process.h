@@ -1,6 +1,7 @@
 // The engine started as a real child process, talked to over pipes, as a GUI does.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,3 +50,6 @@ std::string MakeTempDir(const std::string &tag);
 // A copy of the engine binary alone in a fresh directory: nothing beside it, so that it
 // finds only what its working directory holds. Returns the copy's path.
 std::string LoneEngineCopy(const std::string &tag);
+
+// The legal moves of the engine's current position, read from its "perftdiv 1".
+std::set<std::string> RootMoves(EngineProcess &engine);
