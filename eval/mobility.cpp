@@ -109,8 +109,8 @@ template <int Color> static void Torres() {
   SUMA(&propio->Puntos, &suma);
 }
 
-// Scores every rook of the colour, in square order (the board-scan order, which the rook
-// list also keeps); called by Evaluar after the board scan, white first.
+// Scores every rook of the colour from the board's map, in square order (the board-scan
+// order); called by Evaluar after the board scan, white first.
 void EvaluarTorre(int color) {
   if (color) Torres<1>();
   else       Torres<0>();

@@ -1,5 +1,4 @@
-// The evaluation's board scan: material and placement, recount, rook list, pawn and piece
-// terms. Writes MapaReyes, MapaOcupadas, MapaPeones and the side records.
+// The evaluation's board scan: material and placement, recount, pawn and piece terms. Writes MapaReyes, MapaOcupadas, MapaPeones and the side records.
 #include "eval/eval.h"
 
 uint64_t MapaReyes[2];
@@ -18,24 +17,18 @@ static inline int Sumar(uint64_t mapa, const Puntuacion *fila, int *medio, int *
 }
 
 // The pieces of colour Color but the pawns from the board's square maps, kind by kind in
-// square order: material and placement (with the pawns' pair peones) into Puntos, the
-// recount and the rook list.
+// square order: material and placement (with the pawns' pair peones) into Puntos and the
+// recount. The rooks are scored later from the map too (EvaluarTorre), so no list of
+// their squares is kept: a map holds any number of them.
 template <int Color, bool Desglose>
 static inline void Material(const Puntuacion &peones, TipoDesglose *desglose) {
   TipoBando *propio = Color ? &Blancas : &Negras;
   const uint64_t *mapas = TableroGlobal.Mapas + (Color ? 0 : Vacia);
   const Puntuacion(*tabla)[64] = &Evaluacion[Color ? 6 : 0];
-  int medio = peones.Medio, final = peones.Final, torres = 0;
+  int medio = peones.Medio, final = peones.Final;
   propio->Caballos += Sumar(mapas[CaballoBlanco], tabla[1], &medio, &final);
   propio->Alfiles += Sumar(mapas[AlfilBlanco], tabla[2], &medio, &final);
-  for (uint64_t p = mapas[TorreBlanca]; p; p &= p - 1, torres++) {
-    const int s = __builtin_ctzll(p);
-    medio += tabla[3][s].Medio;
-    final += tabla[3][s].Final;
-    // Only eight squares fit; EvaluarTorre reads every rook from the map.
-    if (torres < 8) propio->CasillasTorres[torres] = s;
-  }
-  propio->Torres += torres;
+  propio->Torres += Sumar(mapas[TorreBlanca], tabla[3], &medio, &final);
   propio->Damas += Sumar(mapas[DamaBlanca], tabla[4], &medio, &final);
   Sumar(mapas[ReyBlanco], tabla[5], &medio, &final);
   const Puntuacion material = {medio, final};
@@ -44,8 +37,7 @@ static inline void Material(const Puntuacion &peones, TipoDesglose *desglose) {
 }
 
 // The scan of the pieces from the board's square maps: the square maps of the terms; the
-// pawn terms with the pawns' records; material and placement, the recount and the rook
-// list; then the knight, bishop and queen terms of each colour (each term adds to its
+// pawn terms with the pawns' records; material and placement and the recount; then the knight, bishop and queen terms of each colour (each term adds to its
 // owner's Puntos and to the enemy's king-zone fields only, so their order is free). With
 // Desglose the owner's Puntos is split into groups around the terms.
 template <bool Desglose>

@@ -11,29 +11,33 @@
 // Clears the capture stack; once at start-up.
 void Inicializar_See() { std::memset(&PilaLigera, 0, sizeof PilaLigera); }
 
-// Whether the king of the side about to capture in the running exchange is attacked:
-// 0 or 1 while See knows it, -1 otherwise (then the full attack test runs).
-static int JaqueMovedor = -1;
 static int DescubreRey(int32_t jugada);
 
-// Makes a capture with the board's light make (Casillas, maps and king squares only);
-// returns 1 when it leaves the mover's king unattacked. The capture stays made either way.
-int SeeHacerMovimiento(int32_t jugada) {
+// Makes a capture with the board's light make (Casillas, maps and king squares only) and
+// returns 1 when it leaves the mover's king unattacked; the capture stays made either way.
+// reySeguro: the mover's king is known to stand on its square unattacked before the
+// capture, so only a line opened through the origin can attack it (unless the king moves).
+// Out of line: copied into every finder it costs about 0.7 % of the bench's instructions.
+static __attribute__((noinline)) int HacerCapturaSee(int32_t jugada, bool reySeguro) {
   HacerCapturaLigera(jugada);
   const int pieza = Pieza(jugada);
-  if (JaqueMovedor == 0 && pieza != ReyBlanco && pieza != ReyNegro) return DescubreRey(jugada) == 0;
+  if (reySeguro && pieza != ReyBlanco && pieza != ReyNegro) return DescubreRey(jugada) == 0;
   return Jaque(pieza <= 6 ? 1 : 0) == 0;
 }
 
+// Makes a capture with the board's light make; returns 1 when it leaves the mover's king
+// unattacked (full attack test). The capture stays made either way.
+int SeeHacerMovimiento(int32_t jugada) { return HacerCapturaSee(jugada, false); }
+
 // Tries the capture from square desde onto destino by piece; returns its word, left made,
-// when legal, else undoes it and returns 0.
-static inline int32_t IntentarCaptura(int desde, int destino, int pieza) {
+// when legal, else undoes it and returns 0. reySeguro as for HacerCapturaSee.
+static inline int32_t IntentarCaptura(int desde, int destino, int pieza, bool reySeguro) {
   int coronacion = Ninguna;
   if (pieza == PeonBlanco && destino <= 7) coronacion = DamaBlanca;
   if (pieza == PeonNegro && destino >= 56) coronacion = DamaNegra;
   const int32_t jugada = (coronacion << 22) | (TableroGlobal.Casillas[destino] << 18) |
                          (pieza << 14) | (destino << 7) | desde;
-  if (SeeHacerMovimiento(jugada)) return jugada;
+  if (HacerCapturaSee(jugada, reySeguro)) return jugada;
   SeeDeshacerMovimiento();
   return 0;
 }
@@ -85,12 +89,12 @@ static constexpr TipoGeometriaSee GeometriaSee = CrearGeometriaSee();
 
 // Single-step attackers (pawns, knights, king): the first square of the list holding the
 // piece whose capture on t is legal; that capture stays made.
-static inline int32_t BuscarSaltos(int t, int pieza, const int8_t *casillas, int cuantas) {
+static inline int32_t BuscarSaltos(int t, int pieza, const int8_t *casillas, int cuantas, bool reySeguro) {
   const int32_t *tablero = TableroGlobal.Casillas;
   for (int i = 0; i < cuantas; i++) {
     const int c = casillas[i];
     if (tablero[c] != pieza) continue;
-    const int32_t jugada = IntentarCaptura(c, t, pieza);
+    const int32_t jugada = IntentarCaptura(c, t, pieza, reySeguro);
     if (jugada) return jugada;
   }
   return 0;
@@ -110,13 +114,16 @@ static inline bool RayoAtaca(int rey, int d, int blancas) {
   return p == DamaBlanca || p == (d < 4 ? AlfilBlanco : TorreBlanca);
 }
 
-// 1 when the piece of colour blancas that just moved from o to d (on the board as it
-// stands) attacks the enemy king, given that nothing of that colour attacked it before:
-// only o emptied and only d changed, so the attacker is the piece on d itself or a slider
-// whose line to the king runs through o.
-static inline int AtacaAlRey(int o, int d, int blancas) {
+// After a capture from o to d by a piece of colour blancas, on the board as it stands:
+// true when the enemy king stands on its square and is not attacked. Given that nothing of
+// that colour attacked it before, only o emptied and only d changed, so an attacker can
+// only be the piece on d itself or a slider whose line to the king runs through o. A board
+// without that king (a FEN may leave it out) gives false: its king field names a square
+// that may have been attacked all along, and the full attack test must decide.
+static inline bool ReySeguroTras(int o, int d, int blancas) {
   const TipoTablero &b = TableroGlobal;
   const int rey = blancas ? b.CasillaReyNegro : b.CasillaReyBlanco;
+  if (b.Casillas[rey] != (blancas ? ReyNegro : ReyBlanco)) return false;
   const int p = b.Casillas[d] - (blancas ? 0 : 7);
   bool ataca = false;
   if (p == PeonBlanco) {
@@ -130,9 +137,9 @@ static inline int AtacaAlRey(int o, int d, int blancas) {
     if (dir >= 0 && (p == DamaBlanca || p == (dir < 4 ? AlfilBlanco : TorreBlanca)))
       ataca = PrimeraOcupada(rey, dir) == d;
   }
-  if (ataca) return 1;
+  if (ataca) return false;
   const int dir = GeometriaTablero.Direccion[rey][o];
-  return dir >= 0 && RayoAtaca(rey, dir, blancas);
+  return !(dir >= 0 && RayoAtaca(rey, dir, blancas));
 }
 
 // After a capture by a piece other than the king whose side was not in check: 1 when it
@@ -156,7 +163,7 @@ static const int OrdenDama[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 // Only rays that hold such a piece somewhere are looked along. A ray's end is the first
 // occupied square on the board as it stands: a capture only empties its origin, which was
 // the end of its ray, so the square behind it is the ray's end from then on.
-static inline int32_t ProbarRayos(int t, int pieza, const int *orden, int cuantos) {
+static inline int32_t ProbarRayos(int t, int pieza, const int *orden, int cuantos, bool reySeguro) {
   const uint64_t piezas = TableroGlobal.Mapas[pieza];
   const uint64_t *rayos = GeometriaTablero.Rayo[t];
   if (!((GeometriaTablero.Diagonales[t] | GeometriaTablero.Rectas[t]) & piezas)) return 0;
@@ -164,59 +171,59 @@ static inline int32_t ProbarRayos(int t, int pieza, const int *orden, int cuanto
     if (!(rayos[orden[i]] & piezas)) continue;
     const int c = PrimeraOcupada(t, orden[i]);
     if (TableroGlobal.Casillas[c] != pieza) continue;
-    const int32_t jugada = IntentarCaptura(c, t, pieza);
+    const int32_t jugada = IntentarCaptura(c, t, pieza, reySeguro);
     if (jugada) return jugada;
   }
   return 0;
 }
 
-static inline int32_t Peones(int t, int bando, int pieza) {
+static inline int32_t Peones(int t, int bando, int pieza, bool reySeguro) {
   if (!(GeometriaTablero.Peon[bando][t] & TableroGlobal.Mapas[pieza])) return 0;
-  return BuscarSaltos(t, pieza, GeometriaSee.Peon[bando][t], GeometriaSee.NumeroPeon[bando][t]);
+  return BuscarSaltos(t, pieza, GeometriaSee.Peon[bando][t], GeometriaSee.NumeroPeon[bando][t], reySeguro);
 }
-static inline int32_t Caballos(int t, int pieza) {
+static inline int32_t Caballos(int t, int pieza, bool reySeguro) {
   if (!(GeometriaTablero.Caballo[t] & TableroGlobal.Mapas[pieza])) return 0;
-  return BuscarSaltos(t, pieza, GeometriaSee.Caballo[t], GeometriaSee.NumeroCaballo[t]);
+  return BuscarSaltos(t, pieza, GeometriaSee.Caballo[t], GeometriaSee.NumeroCaballo[t], reySeguro);
 }
 static inline int32_t Reyes(int t, int pieza) {
   if (!(GeometriaTablero.Rey[t] & TableroGlobal.Mapas[pieza])) return 0;
-  return BuscarSaltos(t, pieza, GeometriaSee.Rey[t], GeometriaSee.NumeroRey[t]);
+  return BuscarSaltos(t, pieza, GeometriaSee.Rey[t], GeometriaSee.NumeroRey[t], false);
 }
 
 // Attacker finders, one per piece kind and colour: the least valuable legal capture of
-// that kind on t, left made, or 0.
-int32_t SeePeonesB(int t)  { return ObjetivoValido(t, PeonBlanco) ? Peones(t, 1, PeonBlanco) : 0; }
-int32_t SeePeonesN(int t)  { return ObjetivoValido(t, PeonNegro) ? Peones(t, 0, PeonNegro) : 0; }
-int32_t SeeCaballoB(int t) { return ObjetivoValido(t, CaballoBlanco) ? Caballos(t, CaballoBlanco) : 0; }
-int32_t SeeCaballoN(int t) { return ObjetivoValido(t, CaballoNegro) ? Caballos(t, CaballoNegro) : 0; }
-int32_t SeeAlfilB(int t)   { return ObjetivoValido(t, AlfilBlanco) ? ProbarRayos(t, AlfilBlanco, OrdenAlfil, 4) : 0; }
-int32_t SeeAlfilN(int t)   { return ObjetivoValido(t, AlfilNegro) ? ProbarRayos(t, AlfilNegro, OrdenAlfil, 4) : 0; }
-int32_t SeeTorreB(int t)   { return ObjetivoValido(t, TorreBlanca) ? ProbarRayos(t, TorreBlanca, OrdenTorre, 4) : 0; }
-int32_t SeeTorreN(int t)   { return ObjetivoValido(t, TorreNegra) ? ProbarRayos(t, TorreNegra, OrdenTorre, 4) : 0; }
-int32_t SeeDamaB(int t)    { return ObjetivoValido(t, DamaBlanca) ? ProbarRayos(t, DamaBlanca, OrdenDama, 8) : 0; }
-int32_t SeeDamaN(int t)    { return ObjetivoValido(t, DamaNegra) ? ProbarRayos(t, DamaNegra, OrdenDama, 8) : 0; }
+// that kind on t, left made, or 0. They know nothing of the mover's king: full attack test.
+int32_t SeePeonesB(int t)  { return ObjetivoValido(t, PeonBlanco) ? Peones(t, 1, PeonBlanco, false) : 0; }
+int32_t SeePeonesN(int t)  { return ObjetivoValido(t, PeonNegro) ? Peones(t, 0, PeonNegro, false) : 0; }
+int32_t SeeCaballoB(int t) { return ObjetivoValido(t, CaballoBlanco) ? Caballos(t, CaballoBlanco, false) : 0; }
+int32_t SeeCaballoN(int t) { return ObjetivoValido(t, CaballoNegro) ? Caballos(t, CaballoNegro, false) : 0; }
+int32_t SeeAlfilB(int t)   { return ObjetivoValido(t, AlfilBlanco) ? ProbarRayos(t, AlfilBlanco, OrdenAlfil, 4, false) : 0; }
+int32_t SeeAlfilN(int t)   { return ObjetivoValido(t, AlfilNegro) ? ProbarRayos(t, AlfilNegro, OrdenAlfil, 4, false) : 0; }
+int32_t SeeTorreB(int t)   { return ObjetivoValido(t, TorreBlanca) ? ProbarRayos(t, TorreBlanca, OrdenTorre, 4, false) : 0; }
+int32_t SeeTorreN(int t)   { return ObjetivoValido(t, TorreNegra) ? ProbarRayos(t, TorreNegra, OrdenTorre, 4, false) : 0; }
+int32_t SeeDamaB(int t)    { return ObjetivoValido(t, DamaBlanca) ? ProbarRayos(t, DamaBlanca, OrdenDama, 8, false) : 0; }
+int32_t SeeDamaN(int t)    { return ObjetivoValido(t, DamaNegra) ? ProbarRayos(t, DamaNegra, OrdenDama, 8, false) : 0; }
 int32_t SeeReyB(int t)     { return ObjetivoValido(t, ReyBlanco) ? Reyes(t, ReyBlanco) : 0; }
 int32_t SeeReyN(int t)     { return ObjetivoValido(t, ReyNegro) ? Reyes(t, ReyNegro) : 0; }
 
 // The least valuable legal capture of side bando on the square, left made, or 0 with
-// nothing made. An illegal capture tried is undone.
-static inline int32_t Atacantes(int casilla, int bando) {
+// nothing made. An illegal capture tried is undone. reySeguro as for HacerCapturaSee.
+static inline int32_t Atacantes(int casilla, int bando, bool reySeguro) {
   const int peon = bando ? PeonBlanco : PeonNegro;
   if (!ObjetivoValido(casilla, peon)) return 0;
   const int d = bando ? 0 : 7;  // black codes are white codes + 7
   int32_t j;
-  if ((j = Peones(casilla, bando ? 1 : 0, peon))) return j;
-  if ((j = Caballos(casilla, CaballoBlanco + d))) return j;
-  if ((j = ProbarRayos(casilla, AlfilBlanco + d, OrdenAlfil, 4))) return j;
-  if ((j = ProbarRayos(casilla, TorreBlanca + d, OrdenTorre, 4))) return j;
-  if ((j = ProbarRayos(casilla, DamaBlanca + d, OrdenDama, 8))) return j;
+  if ((j = Peones(casilla, bando ? 1 : 0, peon, reySeguro))) return j;
+  if ((j = Caballos(casilla, CaballoBlanco + d, reySeguro))) return j;
+  if ((j = ProbarRayos(casilla, AlfilBlanco + d, OrdenAlfil, 4, reySeguro))) return j;
+  if ((j = ProbarRayos(casilla, TorreBlanca + d, OrdenTorre, 4, reySeguro))) return j;
+  if ((j = ProbarRayos(casilla, DamaBlanca + d, OrdenDama, 8, reySeguro))) return j;
   return Reyes(casilla, ReyBlanco + d);
 }
 
 // Returns the least valuable legal capture of side bando (non-zero = white) on the
 // square, left made, or 0 with nothing made. Same result as trying the finders of that
 // colour in the order pawn, knight, bishop, rook, queen, king.
-int ObtenerAtaquesMenores(int casilla, int bando) { return Atacantes(casilla, bando); }
+int ObtenerAtaquesMenores(int casilla, int bando) { return Atacantes(casilla, bando, false); }
 
 // Returns the material outcome of the capture jugada when both sides recapture with their
 // least valuable legal piece until one has none. Called with the move not yet made and
@@ -247,15 +254,13 @@ int See(int32_t jugada, int bando) {
   // Whether the side about to capture is in check follows from the capture before it:
   // its king was safe before that capture (it had just moved legally, or the position
   // was legal with it not to move).
-  JaqueMovedor = AtacaAlRey(Origen(jugada), t, bando ? 0 : 1);
+  bool reySeguro = ReySeguroTras(Origen(jugada), t, bando ? 0 : 1);
   for (; k < 40; k++) {
-    recapturas[k] = Atacantes(t, bando);
+    recapturas[k] = Atacantes(t, bando, reySeguro);
     if (recapturas[k] == 0) break;
-    const int o = Origen(recapturas[k]);
-    JaqueMovedor = AtacaAlRey(o, t, bando ? 1 : 0);
+    reySeguro = ReySeguroTras(Origen(recapturas[k]), t, bando ? 1 : 0);
     bando = bando ? 0 : 1;
   }
-  JaqueMovedor = -1;
 
   // 3. Restore the board, then sum the values taken with alternating signs.
   while (PilaLigera.Numero > 0) SeeDeshacerMovimiento();

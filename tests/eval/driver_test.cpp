@@ -152,24 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Casos, Taper,
                                            CasoTaper{1, {-100, -100}, -100},
                                            CasoTaper{6, {-50, 40}, 17}));  // (-300 + 720) / 24
 
-// --- More than eight rooks: the record holds eight; every rook is still scored.
+// --- More than eight rooks: every rook is scored.
 
-TEST(Evaluar, TenRooksAreAllScoredWithoutOverrunningTheRookList) {
+TEST(Evaluar, TenRooksAreAllScored) {
   // The last two white rooks in scan order (h4, g3) are the only pieces near the black
   // king on h1; they must still be scored.
   Colocar("RRRR4/RRRR4/8/8/7R/6R1/8/4K2k w - - 0 1");
   const int v = Evaluar();
   EXPECT_EQ(Blancas.Torres, 10);
-  const char *lista[8] = {"a8", "b8", "c8", "d8", "a7", "b7", "c7", "d7"};
-  for (int i = 0; i < 8; i++) EXPECT_EQ(Blancas.CasillasTorres[i], Casilla(lista[i]));
-  for (int f = 0; f < 8; f++) {
-    EXPECT_EQ(Blancas.PeonesColumna[f], 0) << "rook list written past its end";
-    EXPECT_EQ(Negras.PeonesColumna[f], 0);
-  }
   EXPECT_EQ(Negras.AtacantesRey, 2);
   EXPECT_EQ(Negras.AtaquesRey, 4);  // g2, g1 from g3; h2 and the king square from h4
   EXPECT_EQ(Negras.JaqueTorre, 1);
-  // The colour mirror (whose list keeps a different eight rooks) scores the same.
+  // The colour mirror (whose scan meets the rooks in the other order) scores the same.
   Colocar("4k2K/8/6r1/7r/8/8/rrrr4/rrrr4 b - - 0 1");
   EXPECT_EQ(Evaluar(), v);
 }

@@ -31,8 +31,6 @@ std::string Diferencias(int valor, const Resultado &r) {
     for (int k = 0; k < 5; k++)
       if (b.Cuenta[k] != l.cuenta[k]) os << n << "count " << k << " " << b.Cuenta[k] << " != " << l.cuenta[k];
     if (!(b.Puntos == l.puntos)) os << n << "Puntos " << b.Puntos << " != " << l.puntos;
-    for (int i = 0; i < std::min(l.numeroTorres, 8); i++)
-      if (b.CasillasTorres[i] != l.torres[i]) os << n << "CasillasTorres[" << i << "]";
     for (int f = 0; f < 8; f++)
       if (b.PeonesColumna[f] != l.peonesColumna[f]) os << n << "PeonesColumna[" << f << "]";
     if (b.PeonesFlancoDama != l.flancoDama || b.PeonesFlancoRey != l.flancoRey) os << n << "flank counts";

@@ -1,7 +1,7 @@
 // The exchange evaluation written out plainly on a copy of the board: square by square
 // with the offset lists in their order, square colours for the edges, its own make and
 // unmake and its own attack test. Compared with See before and after the move is made,
-// along random games and over random placements.
+// along random games, over random placements and on boards without one of the kings.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -190,6 +190,53 @@ TEST(SeeReferencia, SameValuesOverRandomPlacements) {
   }
   EXPECT_EQ(fallos, 0);
   EXPECT_GT(capturas, 150000);
+}
+
+// The same comparison on boards without one of the kings, which the FEN reader accepts:
+// the king field of that side then names a square its king does not stand on.
+std::string SinRey(const std::string &fen, char rey) {
+  std::string casillas, resto = fen.substr(fen.find(' '));
+  for (char c : fen.substr(0, fen.find(' '))) {
+    if (c >= '1' && c <= '8') casillas.append(c - '0', '.');
+    else if (c != '/') casillas += c == rey ? '.' : c;
+  }
+  std::string r;
+  for (int fila = 0; fila < 8; fila++) {
+    int vacias = 0;
+    for (int col = 0; col < 8; col++) {
+      const char c = casillas[fila * 8 + col];
+      if (c == '.') { vacias++; continue; }
+      if (vacias) r += static_cast<char>('0' + vacias);
+      vacias = 0;
+      r += c;
+    }
+    if (vacias) r += static_cast<char>('0' + vacias);
+    if (fila < 7) r += '/';
+  }
+  return r + resto;
+}
+
+TEST(SeeReferencia, SameValuesWithoutAKing) {
+  PonerPosicion("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  Inicializar_See();
+  std::mt19937 rng(99);
+  SeeReferencia ref;
+  int fallos = 0, capturas = 0;
+  for (const char *fen : {"8/8/8/8/8/8/8/R3K1N1 w - - 0 1", "r3k1n1/8/8/8/8/8/8/R5N1 w - - 0 1",
+                          "r3k1n1/8/8/8/8/8/8/R5N1 b - - 0 1", "rn2k3/1b6/8/3q4/8/8/8/R1Q5 w - - 0 1"}) {
+    PonerPosicion(fen);
+    capturas += CompararPosicion(ref, &fallos, fen);
+  }
+  for (int i = 0; i < 20000; i++) {
+    const std::string fen = SinRey(ColocacionAzar(rng), i % 2 ? 'K' : 'k');
+    PonerPosicion(fen.c_str());
+    // The king taken away may have stood between the other king and a checker.
+    if (i % 2 && Jaque(0) && TableroGlobal.Turno == 1) continue;
+    if (i % 2 == 0 && Jaque(1) && TableroGlobal.Turno == 0) continue;
+    capturas += CompararPosicion(ref, &fallos, fen);
+  }
+  EXPECT_EQ(fallos, 0);
+  EXPECT_GT(capturas, 20000);
 }
 
 }  // namespace
