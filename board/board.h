@@ -73,7 +73,6 @@ struct TipoBando {
     int32_t Cuenta[5];        // Cuenta[code - 1] white, Cuenta[code - 8] black
   };
   Puntuacion Puntos;          // accumulated evaluation in this side's favour
-  int32_t CasillasTorres[8];  // rook squares in board-scan order; Torres entries valid
   int32_t PeonesColumna[8];   // own pawns per file a..h
   int32_t PeonesFlancoDama;   // own pawns on files a..d
   int32_t PeonesFlancoRey;    // own pawns on files e..h
