@@ -10,16 +10,6 @@
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
-// The one write of a square outside the ordinary maker's own: its old contents leave
-// their map and codigo enters its own (the rare kinds of move and their undo).
-static inline void EscribirCasilla(int s, int codigo) {
-  TipoTablero &t = TableroGlobal;
-  const uint64_t b = BitCasilla(s);
-  t.Mapas[t.Casillas[s]] ^= b;
-  t.Mapas[codigo] ^= b;
-  t.Casillas[s] = codigo;
-}
-
 // Key terms: piece code on a square, white and black castling rights.
 static inline uint32_t Z(int codigo, int s) { return zobrist_Tablero[codigo * 64 + s]; }
 static inline uint32_t TerminoBlancas(int derechos) { return zobrist_Tablero[510 - derechos]; }
@@ -463,28 +453,27 @@ static inline void DeshacerGeneral() {
   const int o = Origen(jugada), d = Destino(jugada), p = Pieza(jugada);
   const int cap = Capturada(jugada), r = Coronacion(jugada);
   const bool negro = p > ReyBlanco;
-  const int32_t *c = t.Casillas;
 
-  // 1., 2. Pieces back to their squares; a promotion turns back into the pawn.
-  const bool alPaso = (jugada & FlagAlPaso) && e.AlPaso != 0;
+  // 1. to 4. Pieces and counts back, in the reverse order of their maker's steps.
   if (jugada & FlagEnroque) {
     DeshacerPiezasEnroque(jugada);
+  } else if ((jugada & FlagAlPaso) && e.AlPaso != 0) {
+    // The en-passant pawn stands beside the destination.
+    DevolverPieza<0, BANDO_LIBRE, CLASE_QUIETA>(p, o, d, Vacia);
+    PonerPieza<PIEZA_CUENTA>(negro ? PeonBlanco : PeonNegro, e.AlPaso);
+  } else if (r != Ninguna) {
+    // The promotion piece turns back into the pawn, which goes back taking nothing.
+    const int peon = negro ? PeonNegro : PeonBlanco;
+    if (EsPiezaCoronacion(r)) {
+      QuitarPieza<PIEZA_CUENTA>(r, d);
+    } else {
+      Salir = 1;
+      QuitarPieza<0>(r, d);
+    }
+    PonerPieza<PIEZA_CUENTA>(peon, d);
+    DevolverPieza<PIEZA_CUENTA>(peon, o, d, cap != Ninguna ? cap : int{Vacia});
   } else {
-    EscribirCasilla(o, r != Ninguna ? (negro ? PeonNegro : PeonBlanco) : c[d]);
-    // 3. The captured piece (the en-passant pawn stands beside the destination).
-    EscribirCasilla(d, !alPaso && cap != Ninguna ? cap : Vacia);
-    if (alPaso) EscribirCasilla(e.AlPaso, negro ? PeonBlanco : PeonNegro);
-  }
-
-  // 3., 4. The counts of the captured piece and of a promotion.
-  if (alPaso) {
-    if (negro) Blancas.Peones++; else Negras.Peones++;
-  } else if (cap != Ninguna) {
-    CambiarCuenta(cap, +1);
-  }
-  if (r != Ninguna) {
-    if (negro) Negras.Peones++; else Blancas.Peones++;
-    if (EsPiezaCoronacion(r)) CambiarCuenta(r, -1); else Salir = 1;
+    DeshacerPiezasOrdinario(jugada);
   }
 
   // 5. The rest from the undo entry.
