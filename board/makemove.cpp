@@ -27,14 +27,9 @@ void SeeDeshacerMovimiento() {
   const int32_t jugada = e.Jugada;
   const int o = Origen(jugada), d = Destino(jugada);
   const int llega = t.Casillas[d];
-  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) < 7 ? PeonBlanco : PeonNegro) : llega;
-  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
-  t.Mapas[llega] ^= bd;
-  t.Mapas[Capturada(jugada)] ^= bd;
-  t.Mapas[pieza] ^= bo;
-  t.Mapas[Vacia] ^= bo;
-  t.Casillas[o] = pieza;
-  t.Casillas[d] = Capturada(jugada);
+  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) <= ReyBlanco ? PeonBlanco : PeonNegro) : llega;
+  ReemplazarPieza(llega, Capturada(jugada), d);
+  PonerPieza<0>(pieza, o);
   t.CasillaReyBlanco = e.CasillaReyBlanco;
   t.CasillaReyNegro = e.CasillaReyNegro;
 }
