@@ -35,8 +35,6 @@ template <bool Blanco> static inline int CasillaAtacada(int s) {
   return 0;
 }
 
-#define SIEMPRE_EN_LINEA inline __attribute__((always_inline))
-
 // After a move that did not move the king, by a side whose king at k was not attacked:
 // 1 when the king is attacked now. Only the vacated origin o can open a line to it (the
 // destination was empty or held an enemy piece and is now filled by the mover's own),

@@ -252,27 +252,8 @@ struct TipoPilaLigera {
 };
 extern TipoPilaLigera PilaLigera;
 
-// Makes the capture jugada (a promotion lands its Coronacion piece) with the light make.
-inline void HacerCapturaLigera(int32_t jugada) {
-  TipoTablero &t = TableroGlobal;
-  auto &e = PilaLigera.Pila[PilaLigera.Numero++];
-  e.Jugada = jugada;
-  e.CasillaReyBlanco = t.CasillaReyBlanco;
-  e.CasillaReyNegro = t.CasillaReyNegro;
-  const int o = Origen(jugada), d = Destino(jugada);
-  const int pieza = t.Casillas[o];
-  if (pieza == ReyBlanco) t.CasillaReyBlanco = d;
-  else if (pieza == ReyNegro) t.CasillaReyNegro = d;
-  const int llega = Coronacion(jugada) != Ninguna ? Coronacion(jugada) : pieza;
-  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
-  t.Mapas[pieza] ^= bo;
-  t.Mapas[Vacia] ^= bo;
-  t.Mapas[t.Casillas[d]] ^= bd;
-  t.Mapas[llega] ^= bd;
-  t.Casillas[d] = llega;
-  t.Casillas[o] = Vacia;
-}
-
+// HacerCapturaLigera(jugada), inline in pieces.h (included below), makes the capture jugada
+// (a promotion lands its Coronacion piece) with the light make.
 // Takes back the last capture made by HacerCapturaLigera (makemove.cpp).
 void SeeDeshacerMovimiento();
 
@@ -289,3 +270,6 @@ uint64_t ContarPerft(int profundidad, ContadoresPerft *contadores);  // same cou
 
 // --- Debug checks (check.cpp)
 int TableroCorrecto();     // 1 when counts, king squares, maps and Clave agree with the board
+
+// The piece primitives and the light make, inline (board-private but for HacerCapturaLigera).
+#include "board/pieces.h"

@@ -27,14 +27,9 @@ void SeeDeshacerMovimiento() {
   const int32_t jugada = e.Jugada;
   const int o = Origen(jugada), d = Destino(jugada);
   const int llega = t.Casillas[d];
-  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) < 7 ? PeonBlanco : PeonNegro) : llega;
-  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
-  t.Mapas[llega] ^= bd;
-  t.Mapas[Capturada(jugada)] ^= bd;
-  t.Mapas[pieza] ^= bo;
-  t.Mapas[Vacia] ^= bo;
-  t.Casillas[o] = pieza;
-  t.Casillas[d] = Capturada(jugada);
+  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) <= ReyBlanco ? PeonBlanco : PeonNegro) : llega;
+  ReemplazarPieza(llega, Capturada(jugada), d);
+  PonerPieza<0>(pieza, o);
   t.CasillaReyBlanco = e.CasillaReyBlanco;
   t.CasillaReyNegro = e.CasillaReyNegro;
 }
@@ -43,32 +38,29 @@ void SeeDeshacerMovimiento() {
 static void CapturarAlPaso(int32_t jugada, int alPaso) {
   TipoTablero &t = TableroGlobal;
   const int o = Origen(jugada), d = Destino(jugada);
-  const int p = t.Casillas[o];
-  const int capturado = t.Casillas[alPaso];
-  EscribirCasilla(alPaso, Vacia);
-  if (Pieza(jugada) <= ReyBlanco) Negras.Peones--; else Blancas.Peones--;
-  t.Clave ^= Z(p, o) ^ Z(p, d);
-  if (capturado >= 0 && capturado < 14) t.Clave ^= Z(capturado, alPaso);
-  EscribirCasilla(d, p);
-  EscribirCasilla(o, Vacia);
+  QuitarPieza<PIEZA_TODO>(t.Casillas[alPaso], alPaso, t.Clave);
+  MoverPieza<PIEZA_TODO, BANDO_LIBRE, CLASE_QUIETA>(t.Casillas[o], o, d, Vacia, t.Clave);
   t.AlPaso = 0;
 }
 
 // En-passant maker for the pawn standing on AlPaso when the move is made.
 void HacerMovimientoAlPaso(int32_t jugada) { CapturarAlPaso(jugada, TableroGlobal.AlPaso); }
 
-// Promotion, with or without capture: the pawn leaves, the new piece appears on Destino.
+// Promotion, with or without capture: the pawn moves (taking what stands on Destino) and
+// turns into the promotion piece there. A code that is no promotion piece is an internal
+// error: it lands without key term or count.
 void HacerMovimientoCoronacion(int32_t jugada) {
   TipoTablero &t = TableroGlobal;
-  const int o = Origen(jugada), d = Destino(jugada), cap = Capturada(jugada), r = Coronacion(jugada);
+  const int o = Origen(jugada), d = Destino(jugada), r = Coronacion(jugada);
   const int p = t.Casillas[o];
-  if (Pieza(jugada) <= ReyBlanco) Blancas.Peones--; else Negras.Peones--;
-  if (cap != Ninguna) t.Clave ^= SacarCapturada(cap, d);
-  if (EsPiezaCoronacion(r)) CambiarCuenta(r, +1); else Salir = 1;
-  t.Clave ^= Z(p, o);
-  if (r >= 0 && r < 14) t.Clave ^= Z(r, d);
-  EscribirCasilla(d, r);
-  EscribirCasilla(o, Vacia);
+  MoverPieza<PIEZA_TODO>(p, o, d, t.Casillas[d], t.Clave);
+  QuitarPieza<PIEZA_TODO>(p, d, t.Clave);
+  if (EsPiezaCoronacion(r)) {
+    PonerPieza<PIEZA_TODO>(r, d, t.Clave);
+  } else {
+    Salir = 1;
+    PonerPieza<0>(r, d);
+  }
 }
 
 // Castling: king and rook to their castled squares, the mover's rights to -1.
@@ -101,7 +93,6 @@ void HacerMovimientoEnroque(int32_t jugada) {
   }
   const int rey = blanco ? ReyBlanco : ReyNegro;
   const int torre = blanco ? TorreBlanca : TorreNegra;
-  t.Clave ^= Z(rey, o) ^ Z(torre, torreDesde) ^ Z(rey, reyHasta) ^ Z(torre, torreHasta);
   if (blanco) {
     t.Clave ^= TerminoBlancas(t.EnroqueBlancas) ^ TerminoBlancas(-1);
     t.EnroqueBlancas = -1;
@@ -111,12 +102,12 @@ void HacerMovimientoEnroque(int32_t jugada) {
     t.EnroqueNegras = -1;
     t.CasillaReyNegro = reyHasta;
   }
-  // Empty both origins before placing, so a king or rook already on the other's (or its
-  // own) destination comes out right in Chess960.
-  EscribirCasilla(torreDesde, Vacia);
-  EscribirCasilla(o, Vacia);
-  EscribirCasilla(torreHasta, torre);
-  EscribirCasilla(reyHasta, rey);
+  // Both taken off before either is put, so a king or rook already on the other's (or
+  // its own) destination comes out right in Chess960.
+  QuitarPieza<PIEZA_CLAVE>(torre, torreDesde, t.Clave);
+  QuitarPieza<PIEZA_CLAVE>(rey, o, t.Clave);
+  PonerPieza<PIEZA_CLAVE>(torre, torreHasta, t.Clave);
+  PonerPieza<PIEZA_CLAVE>(rey, reyHasta, t.Clave);
 }
 
 // Plays a generated move; with comprobarLegal = 1 returns 0 when it leaves the mover's
@@ -141,27 +132,25 @@ int HacerMovimientoLegal(int32_t jugada, int enJaque) {
 // Puts king and rook back after castling (both rule sets); the rest of the undo is common.
 void DeshacerPiezasEnroque(int32_t jugada) {
   const TipoTablero &t = TableroGlobal;
-  const int o = Origen(jugada), d = Destino(jugada), p = Pieza(jugada);
-  const bool negro = p > ReyBlanco;
-  const int32_t *c = TableroGlobal.Casillas;
+  const int o = Origen(jugada), d = Destino(jugada), rey = Pieza(jugada);
+  const bool negro = rey > ReyBlanco;
   const int base = negro ? 0 : 56;
   const int torre = negro ? TorreNegra : TorreBlanca;
   if (TipoJuego.Ajedrez960 == 1) {
-    // Both castled squares emptied first, so a king or rook back on the other's square
-    // comes out right.
+    // Both taken off their castled squares first, so a king or rook back on the other's
+    // square comes out right.
     const bool larga = o >= d;
     const int torreDesde = larga ? (negro ? t.TorreLargaNegras : t.TorreLargaBlancas)
                                  : (negro ? t.TorreCortaNegras : t.TorreCortaBlancas);
-    EscribirCasilla(base + (larga ? 2 : 6), Vacia);
-    EscribirCasilla(base + (larga ? 3 : 5), Vacia);
-    EscribirCasilla(o, p);
-    EscribirCasilla(torreDesde, torre);
+    QuitarPieza<0>(rey, base + (larga ? 2 : 6));
+    QuitarPieza<0>(torre, base + (larga ? 3 : 5));
+    PonerPieza<0>(rey, o);
+    PonerPieza<0>(torre, torreDesde);
   } else {
-    if (d == base + 2) { EscribirCasilla(base, c[base + 3]); EscribirCasilla(base + 3, Vacia); }
-    else if (d == base + 6) { EscribirCasilla(base + 7, c[base + 5]); EscribirCasilla(base + 5, Vacia); }
+    if (d == base + 2) DevolverPieza<0, BANDO_LIBRE, CLASE_QUIETA>(torre, base, base + 3, Vacia);
+    else if (d == base + 6) DevolverPieza<0, BANDO_LIBRE, CLASE_QUIETA>(torre, base + 7, base + 5, Vacia);
     else Salir = 1;
-    EscribirCasilla(o, c[d]);
-    EscribirCasilla(d, Vacia);
+    DevolverPieza<0, BANDO_LIBRE, CLASE_QUIETA>(rey, o, d, Vacia);
   }
 }
 

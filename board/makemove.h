@@ -10,43 +10,9 @@
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
-// The one write of a square outside the ordinary maker's own: its old contents leave
-// their map and codigo enters its own (the rare kinds of move and their undo).
-static inline void EscribirCasilla(int s, int codigo) {
-  TipoTablero &t = TableroGlobal;
-  const uint64_t b = BitCasilla(s);
-  t.Mapas[t.Casillas[s]] ^= b;
-  t.Mapas[codigo] ^= b;
-  t.Casillas[s] = codigo;
-}
-
-// Maps of a piece p going from o to d, onto the piece or empty square q standing there
-// (or back: the same changes undo them).
-static SIEMPRE_EN_LINEA void MoverMapas(int p, int q, int o, int d) {
-  uint64_t *m = TableroGlobal.Mapas;
-  const uint64_t bo = BitCasilla(o), bd = BitCasilla(d);
-  m[p] ^= bo | bd;
-  m[q] ^= bd;
-  m[Vacia] ^= bo;
-}
-
-// Key terms: piece code on a square, white and black castling rights.
-static inline uint32_t Z(int codigo, int s) { return zobrist_Tablero[codigo * 64 + s]; }
+// Key terms of the castling rights, white and black.
 static inline uint32_t TerminoBlancas(int derechos) { return zobrist_Tablero[510 - derechos]; }
 static inline uint32_t TerminoNegras(int derechos) { return zobrist_Tablero[449 + derechos]; }
-
-// Count of a piece code (1..5 white, 8..12 black) raised or lowered by delta;
-// any other code (a king, an empty square) is an internal error.
-static inline void CambiarCuenta(int codigo, int delta) {
-  if (codigo >= PeonBlanco && codigo <= DamaBlanca) Blancas.Cuenta[codigo - 1] += delta;
-  else if (codigo >= PeonNegro && codigo <= DamaNegra) Negras.Cuenta[codigo - 8] += delta;
-  else Salir = 1;
-}
-
-// A promotion piece must be a knight, bishop, rook or queen of either colour.
-static inline bool EsPiezaCoronacion(int codigo) {
-  return (codigo >= CaballoBlanco && codigo <= DamaBlanca) || (codigo >= CaballoNegro && codigo <= DamaNegra);
-}
 
 // HistorialClaves bound. Nothing else limits NumeroClaves (game moves, the FEN clock
 // and the search line all add keys), so when the array is full the oldest half is
@@ -84,12 +50,11 @@ static inline int32_t DerechosTrasTorre(int32_t r, int o, int corta, int larga) 
   return r;
 }
 
-// King-square and castling-right changes of an ordinary move by the piece on its origin.
-static inline void CambiarRey(int32_t jugada) {
+// King-square and castling-right changes of an ordinary move of the piece p from o to d.
+static inline void CambiarRey(int p, int o, int d) {
   TipoTablero &t = TableroGlobal;
-  const int o = Origen(jugada), d = Destino(jugada);
   int32_t r;
-  switch (t.Casillas[o]) {
+  switch (p) {
     case ReyBlanco:
       t.CasillaReyBlanco = d;
       if (t.EnroqueBlancas > 0) {
@@ -180,48 +145,12 @@ static SIEMPRE_EN_LINEA TipoNodo GuardarEstado() {
                   base, PlyTras(t.Ply), t.Regla50};
 }
 
-// Side to move of a node as a template argument: 1 white, 0 black, -1 read at run time.
-// A known side (perft's loops) lets the colour tests fold away; moves must then be the
-// generator's own for that side in the current position, so that the word's piece and
-// captured fields are what stands on its squares.
-constexpr int BANDO_LIBRE = -1;
-
-// The piece cap taken on d leaves its count; returns its key term. A king, or a code that
-// is no piece, is an internal error (Salir) and leaves count and key alone. Bando: the
-// mover's side, when known, so that only the other side's codes are tested.
-template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA uint32_t SacarCapturada(int cap, int d) {
-  if (Bando != 1 && cap >= PeonBlanco && cap <= DamaBlanca) {
-    Blancas.Cuenta[cap - 1]--;
-    return Z(cap, d);
-  }
-  if (Bando != 0 && cap >= PeonNegro && cap <= DamaNegra) {
-    Negras.Cuenta[cap - 8]--;
-    return Z(cap, d);
-  }
-  Salir = 1;
-  return 0;
-}
-
 // Steps 2 (the count), 8 and 9 of a move from node n: key count, ply and side of its child.
 template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void PasarTurno(const TipoNodo &n) {
   TipoTablero &t = TableroGlobal;
   t.NumeroClaves = n.NumeroClaves + 1;
   t.Ply = n.PlyHijo;
   t.Turno = Bando == BANDO_LIBRE ? 1 - n.Turno : 1 - Bando;
-}
-
-// Maps of the quiet move of piece p from o to d (or back): o and d change in the
-// piece's map and in the empty squares'.
-static SIEMPRE_EN_LINEA void MoverMapasQuieta(int p, int o, int d) {
-  uint64_t *m = TableroGlobal.Mapas;
-  const uint64_t od = BitCasilla(o) | BitCasilla(d);
-  m[p] ^= od;
-  m[Vacia] ^= od;
-}
-
-// Whether an ordinary move of class Clase (see CLASE_LIBRE) captures.
-template <int Clase> static SIEMPRE_EN_LINEA bool Captura(int cap) {
-  return (Clase & CLASE_QUIETA) ? false : (Clase & CLASE_CAPTURA) ? true : cap != Ninguna;
 }
 
 // Making an ordinary move, capture or double step from node n but for PasarTurno.
@@ -231,14 +160,13 @@ template <int Clase> static SIEMPRE_EN_LINEA bool Captura(int cap) {
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
 static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n, int pieza, int o, int d) {
   TipoTablero &t = TableroGlobal;
-  int32_t *c = t.Casillas;
+  const int32_t *c = t.Casillas;
   constexpr bool conocida = (Clase & CLASE_CONOCIDA) != 0;
   n.Entrada->Jugada = jugada;
-  const int cap = Capturada(jugada);
   const int p = Bando == BANDO_LIBRE ? c[o] : pieza;
-  const bool captura = Captura<Clase>(cap);
-  // 3. En passant; 7. the side term (both in the node's base key); the piece's own terms.
-  uint32_t k = n.ClaveBase ^ Z(p, o) ^ Z(p, d);
+  const int q = (Clase & CLASE_QUIETA) ? int{Vacia} : (Clase & CLASE_CAPTURA) ? Capturada(jugada) : c[d];
+  // 3. En passant; 7. the side term (both in the node's base key).
+  uint32_t k = n.ClaveBase;
   if (conocida ? (Clase & CLASE_DOBLE) != 0 : (jugada & FlagPeonDoble) != 0) {
     t.AlPaso = d;
     k ^= zobrist_Tablero[d];
@@ -249,19 +177,15 @@ static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo
   const bool peon = conocida ? (Clase & CLASE_PEON) != 0
                   : Bando == 1 ? pieza == PeonBlanco
                   : Bando == 0 ? pieza == PeonNegro : (pieza == PeonBlanco || pieza == PeonNegro);
-  t.Regla50 = RelojTras(peon || captura, n.Regla50);
-  // 5. The normal maker: the captured piece leaves key and count.
-  if (captura) k ^= SacarCapturada<Bando>(cap, d);
+  t.Regla50 = RelojTras(peon || Captura<Clase>(q), n.Regla50);
+  // 5. The normal maker: the piece and the one it takes, with their key terms and count.
+  MoverPieza<PIEZA_TODO, Bando, Clase>(p, o, d, q, k);
   t.Clave = k;
   // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
   constexpr uint32_t reyesYTorres = Bando == 1 ? 0x50u : Bando == 0 ? 0x2800u : 0x2850u;
   if ((!conocida || (Clase & (CLASE_REY | CLASE_TORRE))) && static_cast<unsigned>(p) < 16 &&
       ((reyesYTorres >> p) & 1))
-    CambiarRey(jugada);
-  if (Clase & CLASE_QUIETA) MoverMapasQuieta(p, o, d);
-  else MoverMapas(p, (Clase & CLASE_CAPTURA) ? cap : c[d], o, d);
-  c[d] = p;
-  c[o] = Vacia;
+    CambiarRey(p, o, d);
 }
 
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
@@ -279,22 +203,11 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
 // for MoverPiezasOrdinario).
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
 static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada, int pieza, int o, int d) {
-  int32_t *c = TableroGlobal.Casillas;
   const int cap = Capturada(jugada);
-  const bool captura = Captura<Clase>(cap);
+  const int q = (Clase & CLASE_QUIETA) ? int{Vacia} : (Clase & CLASE_CAPTURA) ? cap : cap != Ninguna ? cap : int{Vacia};
   // A known side's move word names the piece now on d (see BANDO_LIBRE).
-  const int p = Bando == BANDO_LIBRE ? c[d] : pieza;
-  if (Clase & CLASE_QUIETA) MoverMapasQuieta(p, o, d);
-  else MoverMapas(p, captura ? cap : Vacia, o, d);
-  c[o] = p;
-  if (!captura) {
-    c[d] = Vacia;
-  } else {
-    c[d] = cap;
-    if (Bando == 1 && cap >= PeonNegro && cap <= DamaNegra) Negras.Cuenta[cap - 8]++;
-    else if (Bando == 0 && cap >= PeonBlanco && cap <= DamaBlanca) Blancas.Cuenta[cap - 1]++;
-    else CambiarCuenta(cap, +1);
-  }
+  const int p = Bando == BANDO_LIBRE ? TableroGlobal.Casillas[d] : pieza;
+  DevolverPieza<PIEZA_CUENTA, Bando, Clase>(p, o, d, q);
 }
 
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
@@ -404,28 +317,27 @@ static inline void DeshacerGeneral() {
   const int o = Origen(jugada), d = Destino(jugada), p = Pieza(jugada);
   const int cap = Capturada(jugada), r = Coronacion(jugada);
   const bool negro = p > ReyBlanco;
-  const int32_t *c = t.Casillas;
 
-  // 1., 2. Pieces back to their squares; a promotion turns back into the pawn.
-  const bool alPaso = (jugada & FlagAlPaso) && e.AlPaso != 0;
+  // 1. to 4. Pieces and counts back, in the reverse order of their maker's steps.
   if (jugada & FlagEnroque) {
     DeshacerPiezasEnroque(jugada);
+  } else if ((jugada & FlagAlPaso) && e.AlPaso != 0) {
+    // The en-passant pawn stands beside the destination.
+    DevolverPieza<0, BANDO_LIBRE, CLASE_QUIETA>(p, o, d, Vacia);
+    PonerPieza<PIEZA_CUENTA>(negro ? PeonBlanco : PeonNegro, e.AlPaso);
+  } else if (r != Ninguna) {
+    // The promotion piece turns back into the pawn, which goes back taking nothing.
+    const int peon = negro ? PeonNegro : PeonBlanco;
+    if (EsPiezaCoronacion(r)) {
+      QuitarPieza<PIEZA_CUENTA>(r, d);
+    } else {
+      Salir = 1;
+      QuitarPieza<0>(r, d);
+    }
+    PonerPieza<PIEZA_CUENTA>(peon, d);
+    DevolverPieza<PIEZA_CUENTA>(peon, o, d, cap != Ninguna ? cap : int{Vacia});
   } else {
-    EscribirCasilla(o, r != Ninguna ? (negro ? PeonNegro : PeonBlanco) : c[d]);
-    // 3. The captured piece (the en-passant pawn stands beside the destination).
-    EscribirCasilla(d, !alPaso && cap != Ninguna ? cap : Vacia);
-    if (alPaso) EscribirCasilla(e.AlPaso, negro ? PeonBlanco : PeonNegro);
-  }
-
-  // 3., 4. The counts of the captured piece and of a promotion.
-  if (alPaso) {
-    if (negro) Blancas.Peones++; else Negras.Peones++;
-  } else if (cap != Ninguna) {
-    CambiarCuenta(cap, +1);
-  }
-  if (r != Ninguna) {
-    if (negro) Negras.Peones++; else Blancas.Peones++;
-    if (EsPiezaCoronacion(r)) CambiarCuenta(r, -1); else Salir = 1;
+    DeshacerPiezasOrdinario(jugada);
   }
 
   // 5. The rest from the undo entry.

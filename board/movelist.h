@@ -9,20 +9,6 @@ static inline int32_t CampoCapturada(int32_t codigo) {
   return codigo == Vacia ? Ninguna : codigo;
 }
 
-// What a generator knows of an ordinary move (no castling, en passant or promotion) when
-// it hands the move on, as bits of a compile-time class. A maker given a class folds
-// its tests away; CLASE_LIBRE (0) knows nothing and tests everything. With
-// CLASE_CONOCIDA the piece bits are exact: a class without CLASE_PEON is no pawn move,
-// one without CLASE_REY and CLASE_TORRE moves neither king nor rook.
-constexpr int CLASE_LIBRE = 0;
-constexpr int CLASE_QUIETA = 1;    // the destination is empty
-constexpr int CLASE_CAPTURA = 2;   // the destination holds a piece of the other side
-constexpr int CLASE_CONOCIDA = 4;  // the bits below hold
-constexpr int CLASE_PEON = 8;      // a pawn moves
-constexpr int CLASE_DOBLE = 16;    // a pawn's double step
-constexpr int CLASE_REY = 32;      // the king moves
-constexpr int CLASE_TORRE = 64;    // a rook or a queen moves (its own word tells which)
-
 // Ordinary move or capture to hasta, whose code (read by the generator) is destino:
 // base = piece << 14 | from.
 static inline int32_t PalabraJugada(int32_t base, int hasta, int32_t destino) {

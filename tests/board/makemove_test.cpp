@@ -403,3 +403,57 @@ TEST(Historial, LongGameStaysWithinBound) {
   EXPECT_EQ(TableroGlobal.Ply, 0);
   EXPECT_EQ(TableroCorrecto(), 1);
 }
+
+// The maps one code at a time, from Casillas.
+void MapasDesdeCasillas(uint64_t mapas[16]) {
+  for (int c = 0; c < 16; c++) mapas[c] = 0;
+  for (int s = 0; s < 64; s++) mapas[TableroGlobal.Casillas[s]] |= BitCasilla(s);
+}
+
+// The exchange evaluation's light make of every capture, promoting ones of both colours
+// and king moves among them: after it the piece (or its promotion piece) stands on the
+// destination, the origin is empty, the maps agree with the squares and the king square
+// follows; its undo gives back squares, maps and king squares exactly.
+TEST(Ligera, EveryCaptureAndItsUndo) {
+  const char *posiciones[] = {
+      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N w - - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "8/8/8/3k4/3P4/4K3/8/8 b - - 0 1",
+  };
+  int coronaciones = 0, reyes = 0;
+  for (const char *fen : posiciones) {
+    ASSERT_EQ(Cargar(fen), 1) << fen;
+    PilaLigera.Numero = 0;
+    ListaMovimientos lista;
+    const int n = GenerarMovimientos(2, lista);
+    for (int i = 0; i < n; i++) {
+      const int32_t m = lista[i].Jugada;
+      if ((m & FlagAlPaso) || Capturada(m) == Ninguna) continue;
+      const TipoTablero antes = TableroGlobal;
+      const int o = Origen(m), d = Destino(m);
+      const int llega = Coronacion(m) != Ninguna ? Coronacion(m) : antes.Casillas[o];
+      HacerCapturaLigera(m);
+      const std::string donde = std::string(fen) + " " + Texto(m);
+      EXPECT_EQ(TableroGlobal.Casillas[d], llega) << donde;
+      EXPECT_EQ(TableroGlobal.Casillas[o], Vacia) << donde;
+      uint64_t esperados[16];
+      MapasDesdeCasillas(esperados);
+      for (int c = 0; c < 16; c++) EXPECT_EQ(TableroGlobal.Mapas[c], esperados[c]) << donde << " code " << c;
+      const bool rey = antes.Casillas[o] == ReyBlanco || antes.Casillas[o] == ReyNegro;
+      EXPECT_EQ(antes.Casillas[o] == ReyBlanco ? d : antes.CasillaReyBlanco, TableroGlobal.CasillaReyBlanco) << donde;
+      EXPECT_EQ(antes.Casillas[o] == ReyNegro ? d : antes.CasillaReyNegro, TableroGlobal.CasillaReyNegro) << donde;
+      SeeDeshacerMovimiento();
+      EXPECT_EQ(std::memcmp(antes.Casillas, TableroGlobal.Casillas, sizeof antes.Casillas), 0) << donde;
+      EXPECT_EQ(std::memcmp(antes.Mapas, TableroGlobal.Mapas, sizeof antes.Mapas), 0) << donde;
+      EXPECT_EQ(antes.CasillaReyBlanco, TableroGlobal.CasillaReyBlanco) << donde;
+      EXPECT_EQ(antes.CasillaReyNegro, TableroGlobal.CasillaReyNegro) << donde;
+      EXPECT_EQ(PilaLigera.Numero, 0);
+      coronaciones += Coronacion(m) != Ninguna;
+      reyes += rey;
+    }
+  }
+  // The positions hold promoting captures and king captures.
+  EXPECT_GT(coronaciones, 0);
+  EXPECT_GT(reyes, 0);
+}
