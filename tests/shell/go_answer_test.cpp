@@ -115,8 +115,10 @@ TEST(GoAnswers, ShortMovetimeKeepsHalfItsTime) {
   std::vector<std::string> lineas = motor.ReadUntil("bestmove", 10000);
   long long ms = MsDesde(inicio);
   ASSERT_GE(lineas.size(), 2u);
-  EXPECT_GE(ms, 30);
-  // The last info line is printed when the search stops: at 30 ms or later.
+  // The engine's clock counts whole milliseconds from a start that may fall just before a
+  // tick, so its 30 ms can be 29 ms and a little more of real time.
+  EXPECT_GE(ms, 29);
+  // The last info line is printed when the search stops: at 30 ms or later by its clock.
   EXPECT_GE(Campo(lineas[lineas.size() - 2], "time"), 30) << lineas[lineas.size() - 2];
 }
 
