@@ -200,20 +200,7 @@ std::string SinRey(const std::string &fen, char rey) {
     if (c >= '1' && c <= '8') casillas.append(c - '0', '.');
     else if (c != '/') casillas += c == rey ? '.' : c;
   }
-  std::string r;
-  for (int fila = 0; fila < 8; fila++) {
-    int vacias = 0;
-    for (int col = 0; col < 8; col++) {
-      const char c = casillas[fila * 8 + col];
-      if (c == '.') { vacias++; continue; }
-      if (vacias) r += static_cast<char>('0' + vacias);
-      vacias = 0;
-      r += c;
-    }
-    if (vacias) r += static_cast<char>('0' + vacias);
-    if (fila < 7) r += '/';
-  }
-  return r + resto;
+  return CampoTablero(casillas) + resto;
 }
 
 TEST(SeeReferencia, SameValuesWithoutAKing) {

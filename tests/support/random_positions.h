@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/fixture.h"
 #include "support/game_board.h"
 
 struct PosicionInicial {
@@ -21,14 +22,8 @@ struct PosicionInicial {
 // bench list as search/bench.cpp spells it.
 inline std::vector<PosicionInicial> PosicionesDePartida() {
   std::vector<PosicionInicial> v;
-  std::ifstream epd(std::string(ORBENIL_TEST_DIR) + "/board/perft.epd");
+  for (const LineaPerft &l : LeerSuitePerft()) v.push_back({l.fen, l.chess960});
   std::string linea;
-  int ajedrez960 = 0;
-  while (std::getline(epd, linea)) {
-    if (linea.rfind("# chess960", 0) == 0) ajedrez960 = 1;
-    if (linea.empty() || linea[0] == '#') continue;
-    v.push_back({linea.substr(0, linea.find(" ;")), ajedrez960});
-  }
   std::ifstream bench(std::string(ORBENIL_SOURCE_DIR) + "/search/bench.cpp");
   bool dentro = false;
   while (std::getline(bench, linea)) {
@@ -64,6 +59,24 @@ void RecorrerPartidasAzar(std::mt19937 &rng, int partidas, int plies, F visitar)
   }
 }
 
+// The board field of a FEN for 64 square letters, rank 8 first, '.' for an empty square.
+inline std::string CampoTablero(const std::string &casillas) {
+  std::string r;
+  for (int fila = 0; fila < 8; fila++) {
+    int vacias = 0;
+    for (int col = 0; col < 8; col++) {
+      const char c = casillas[fila * 8 + col];
+      if (c == '.') { vacias++; continue; }
+      if (vacias) r += static_cast<char>('0' + vacias);
+      vacias = 0;
+      r += c;
+    }
+    if (vacias) r += static_cast<char>('0' + vacias);
+    if (fila < 7) r += '/';
+  }
+  return r;
+}
+
 // A random legal placement as a FEN: two kings apart, the side not to move not in
 // check, pawns on ranks 2 to 7, no castling or en passant. The piece mix varies from
 // bare kings to many rooks, bishops or queens (promoted pieces).
@@ -90,19 +103,7 @@ inline std::string ColocacionAzar(std::mt19937 &rng) {
       while (tablero[s] != '.' || ((c == 'P' || c == 'p') && (s < 8 || s >= 56)));
       tablero[s] = c;
     }
-    std::string fen;
-    for (int fila = 0; fila < 8; fila++) {
-      int vacias = 0;
-      for (int col = 0; col < 8; col++) {
-        const char c = tablero[fila * 8 + col];
-        if (c == '.') { vacias++; continue; }
-        if (vacias) fen += static_cast<char>('0' + vacias);
-        vacias = 0;
-        fen += c;
-      }
-      if (vacias) fen += static_cast<char>('0' + vacias);
-      if (fila < 7) fen += '/';
-    }
+    std::string fen = CampoTablero(std::string(tablero, 64));
     const int turno = static_cast<int>(rng() % 2);
     fen += turno ? " w - - 0 1" : " b - - 0 1";
     if (!PrepararPosicion(fen, 0)) continue;
