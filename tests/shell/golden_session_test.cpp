@@ -3,9 +3,9 @@
 // (recorded by data/record_golden.sh) once the clock's fields are left out.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,20 +26,31 @@ std::string ReadFile(const std::string &path) {
 // True for a line that is the clock's alone: currmove comes after four seconds of search,
 // the bench ends with its time and speed. The same rules as record_golden.sh.
 bool ClockLine(const std::string &line) {
-  static const std::regex kCurrmove("^info depth [0-9]+ currmove ");
-  return std::regex_search(line, kCurrmove) || line.rfind("Total time (ms): ", 0) == 0 ||
-         line.rfind("Nodes/second: ", 0) == 0;
+  return (line.rfind("info depth ", 0) == 0 && line.find(" currmove ") != std::string::npos) ||
+         line.rfind("Total time (ms): ", 0) == 0 || line.rfind("Nodes/second: ", 0) == 0;
+}
+
+// The line without its " time N" and " nps N" fields.
+std::string WithoutClockFields(const std::string &line) {
+  std::string out = line;
+  for (const std::string key : {" time ", " nps "}) {
+    size_t at = out.find(key);
+    if (at == std::string::npos) continue;
+    size_t end = at + key.size();
+    while (end < out.size() && std::isdigit(static_cast<unsigned char>(out[end]))) end++;
+    if (end > at + key.size()) out.erase(at, end - at);
+  }
+  return out;
 }
 
 // Appends the lines up to the first that starts with prefix (readyok itself left out),
 // without the clock's lines and fields; false when the prefix did not come.
 bool Record(EngineProcess &engine, const std::string &prefix, std::string &out) {
-  static const std::regex kFields(" (time|nps) [0-9]+");
   std::vector<std::string> lines = engine.ReadUntil(prefix, 300000);
   if (lines.empty()) return false;
   if (prefix == "readyok") lines.pop_back();
   for (const std::string &l : lines) {
-    if (!ClockLine(l)) out += std::regex_replace(l, kFields, "") + "\n";
+    if (!ClockLine(l)) out += WithoutClockFields(l) + "\n";
   }
   return true;
 }
