@@ -1,12 +1,13 @@
 # Thin wrapper over CMake and CTest.
 #   make run    builds the release engine and starts it (reads UCI from the terminal)
-#   make test   builds and passes every test, also under ASan + UBSan
+#   make test   builds and passes every test, also under ThreadSanitizer and ASan + UBSan
 # JOBS sets the parallel build and test jobs (default: every core), e.g. make test JOBS=4.
 JOBS    ?= $(shell nproc)
 RELEASE := build/release
 SANITIZED := build/sanitize
+TSANITIZED := build/tsan
 
-.PHONY: all build engine run test test-release test-sanitize deps clean help
+.PHONY: all build engine run test test-release test-tsan test-sanitize deps clean help
 
 all: build
 
@@ -41,8 +42,15 @@ test-sanitize: deps
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE nosanitize
 
+# The multi-thread searches against the engine built with ThreadSanitizer; only the engine
+# and that test program are built (tests/shell/tsan.cmake).
+test-tsan: deps
+	cmake -S . -B $(TSANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DWERROR=ON
+	cmake --build $(TSANITIZED) -j $(JOBS) --target test_tsan
+	cd $(TSANITIZED) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L tsan
+
 # The sanitizer run comes last so that its CTest summary closes the output.
-test: test-release fuzz-short valgrind test-sanitize
+test: test-release fuzz-short valgrind test-tsan test-sanitize
 
 # The libFuzzer targets, a minute each with a fixed seed, two at a time
 # (bench/fuzz.sh runs them longer, with random seeds).
