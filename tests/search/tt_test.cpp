@@ -21,8 +21,8 @@ class TablaTT : public ::testing::Test {
   void TearDown() override { CrearTransposicion(16); }
 
   // The bucket's own entry i as stored.
-  static const EntradaTT &Entrada(uint32_t clave, int i) {
-    return TT_Datos[(clave % TT_Opciones.NumeroCubetas) * 3 + i];
+  static EntradaTT Entrada(uint32_t clave, int i) {
+    return LeerEntradaTT((clave % TT_Opciones.NumeroCubetas) * 3 + i);
   }
   static void Poner(uint32_t clave, int profundidad, int puntos, int cota, int32_t jugada) {
     TableroGlobal.Clave = clave;
@@ -44,7 +44,7 @@ TEST_F(TablaTT, SizeFromMegabytes) {
   CrearTransposicion(16);
   EXPECT_EQ(TT_Opciones.NumeroCubetas, 16u * 1048576u / 48u);
   // An empty entry after clearing.
-  const EntradaTT &e = TT_Datos[TT_Opciones.NumeroCubetas * 3 - 1];
+  const EntradaTT e = LeerEntradaTT(TT_Opciones.NumeroCubetas * 3 - 1);
   EXPECT_EQ(e.Clave, 0u);
   EXPECT_EQ(e.Jugada, 0);
   EXPECT_EQ(e.Valor, SIN_VALOR);
@@ -145,20 +145,20 @@ TEST_F(TablaTT, FullBucketReplacementByAgeAndDepth) {
   Poner(k, 5, 0, COTA_EXACTA, 0);
   Poner(k + n, 2, 0, COTA_EXACTA, 0);
   Poner(k + 2 * n, 8, 0, COTA_EXACTA, 0);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 3u);
+  EXPECT_EQ(TT_Ocupadas, 3u);
   Poner(k + 3 * n, 6, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 1).Clave, k + 3 * n);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 3u);
+  EXPECT_EQ(TT_Ocupadas, 3u);
   // Nothing shallower and nothing old: the third entry goes.
   Poner(k + 4 * n, 1, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 2).Clave, k + 4 * n);
   // Three searches later (age 4, threshold 2) every age-1 entry is old; the first old
   // entry found is taken and counted as newly used.
   TT_Opciones.Edad = 4;
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   Poner(k + 5 * n, 1, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 0).Clave, k + 5 * n);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 1u);
+  EXPECT_EQ(TT_Ocupadas, 1u);
   EXPECT_EQ(EdadFlag(Entrada(k, 0).Flag), 4);
 }
 
@@ -166,11 +166,11 @@ TEST_F(TablaTT, NoEntryIsOldUpToAgeThree) {
   const uint32_t n = TT_Opciones.NumeroCubetas, k = 5;
   for (uint32_t i = 0; i < 3; i++) Poner(k + i * n, 9, 0, COTA_EXACTA, 0);
   TT_Opciones.Edad = 3;
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   Poner(k + 3 * n, 1, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 0).Clave, k);
   EXPECT_EQ(Entrada(k, 2).Clave, k + 3 * n);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TT_Ocupadas, 0u);
 }
 
 // After age 127 comes 1: entries of age 127 are then neither old (1 - 2 < every age)
@@ -181,27 +181,27 @@ TEST_F(TablaTT, AgeWrap) {
   for (uint32_t i = 0; i < 3; i++) Poner(k + i * n, 1, 0, COTA_EXACTA, 0);
   EXPECT_EQ(EdadFlag(Entrada(k, 0).Flag), 127);
   TT_Opciones.Edad = 1;
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   Poner(k + 3 * n, 12, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 0).Clave, k);
   EXPECT_EQ(Entrada(k, 1).Clave, k + n);
   EXPECT_EQ(Entrada(k, 2).Clave, k + 3 * n);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TT_Ocupadas, 0u);
 }
 
 TEST_F(TablaTT, Hashfull) {
   EXPECT_EQ(ObtenerHashCompleto(), 0);
   Poner(1, 1, 0, COTA_EXACTA, 0);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 1u);
+  EXPECT_EQ(TT_Ocupadas, 1u);
   EXPECT_EQ(ObtenerHashCompleto(), 0);
-  TT_Opciones.Ocupadas = 3 * kCubetas2Mb / 2;
+  TT_Ocupadas = 3 * kCubetas2Mb / 2;
   EXPECT_EQ(ObtenerHashCompleto(), 500);
-  TT_Opciones.Ocupadas = 3 * kCubetas2Mb;
+  TT_Ocupadas = 3 * kCubetas2Mb;
   EXPECT_EQ(ObtenerHashCompleto(), 1000);
-  TT_Opciones.Ocupadas = 3 * kCubetas2Mb + 3 * kCubetas2Mb / 10;
+  TT_Ocupadas = 3 * kCubetas2Mb + 3 * kCubetas2Mb / 10;
   EXPECT_EQ(ObtenerHashCompleto(), 1100);  // not capped
   EXPECT_EQ(LimpiarTransposicion(), 1);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TT_Ocupadas, 0u);
   int p, j, f;
   EXPECT_EQ(Leer(1, &p, &j, &f), 0);
 }
