@@ -1,6 +1,5 @@
-// The helper threads of the search: created by the Threads option, each searches the main
-// thread's root over its own records and the shared table while the main thread searches.
-// Owns HiloAuxiliar; the main thread alone reads input, keeps the clock and prints.
+// The helper threads of the search and their pool, started by the Threads option.
+// Owns HiloAuxiliar and the helpers' published counters; writes the helpers' own records.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
