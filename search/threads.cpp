@@ -149,21 +149,15 @@ void ComprobarAuxiliar() {
 }
 
 // The helpers' published counters of the current search, summed; 0 without helpers.
-uint64_t NodosAuxiliares() {
-  uint64_t n = 0;
-  for (const auto &a : auxiliares) n += a->Nodos.load(std::memory_order_relaxed);
+template <typename T>
+static T Sumar(std::atomic<T> TipoAuxiliar::*contador) {
+  T n = 0;
+  for (const auto &a : auxiliares) n += ((*a).*contador).load(std::memory_order_relaxed);
   return n;
 }
-uint32_t OcupadasAuxiliares() {
-  uint32_t n = 0;
-  for (const auto &a : auxiliares) n += a->Ocupadas.load(std::memory_order_relaxed);
-  return n;
-}
-uint32_t AciertosAuxiliares() {
-  uint32_t n = 0;
-  for (const auto &a : auxiliares) n += a->Aciertos.load(std::memory_order_relaxed);
-  return n;
-}
+uint64_t NodosAuxiliares() { return Sumar(&TipoAuxiliar::Nodos); }
+uint32_t OcupadasAuxiliares() { return Sumar(&TipoAuxiliar::Ocupadas); }
+uint32_t AciertosAuxiliares() { return Sumar(&TipoAuxiliar::Aciertos); }
 
 // Clears the published counters; by the main thread's per-search reset, helpers idle.
 void VaciarContadoresAuxiliares() {
