@@ -82,9 +82,9 @@ struct TipoBando {
   int32_t JaqueCaballo, JaqueAlfil, JaqueTorre, JaqueDama;  // enemy piece attacks the king square
 };
 
-extern TipoTablero TableroGlobal;
-extern TipoBando   Blancas;
-extern TipoBando   Negras;
+extern POR_HILO TipoTablero TableroGlobal;
+extern POR_HILO TipoBando   Blancas;
+extern POR_HILO TipoBando   Negras;
 
 // Bit of square s in a square map.
 inline uint64_t BitCasilla(int s) { return uint64_t{1} << s; }
@@ -214,7 +214,7 @@ constexpr int MAX_HOMBRES = 16;
 constexpr int MAX_JUGADAS = 416;
 typedef TipoMovimiento ListaMovimientos[MAX_JUGADAS];
 
-extern int IndiceMovimiento;         // slots filled by the generation in progress
+extern POR_HILO int IndiceMovimiento;         // slots filled by the generation in progress
 
 // --- Attack and check detection (attack.cpp)
 int JaqueBlancas(int s);   // 1 when a black piece attacks s
@@ -250,7 +250,7 @@ struct TipoPilaLigera {
     int32_t CasillaReyNegro;
   } Pila[41];
 };
-extern TipoPilaLigera PilaLigera;
+extern POR_HILO TipoPilaLigera PilaLigera;
 
 // HacerCapturaLigera(jugada), inline in pieces.h (included below), makes the capture jugada
 // (a promotion lands its Coronacion piece) with the light make.

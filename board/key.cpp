@@ -2,9 +2,9 @@
 // Owns TableroGlobal, Blancas, Negras and zobrist_Tablero; ObtenerKey writes Clave.
 #include "board/board.h"
 
-TipoTablero TableroGlobal;
-TipoBando   Blancas;
-TipoBando   Negras;
+POR_HILO TipoTablero TableroGlobal;
+POR_HILO TipoBando   Blancas;
+POR_HILO TipoBando   Negras;
 
 // Fixed well-mixed values (SplitMix64 outputs, high halves), indexed code * 64 + square.
 const uint32_t zobrist_Tablero[14 * 64] = {

@@ -18,7 +18,7 @@
 #define COMPROBAR_TABLERO() ((void)0)
 #endif
 
-TipoPilaLigera PilaLigera;
+POR_HILO TipoPilaLigera PilaLigera;
 
 // Takes back the last capture made by HacerCapturaLigera.
 void SeeDeshacerMovimiento() {

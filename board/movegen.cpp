@@ -5,7 +5,7 @@
 
 #include "board/movegen.h"
 
-int IndiceMovimiento = 0;
+POR_HILO int IndiceMovimiento = 0;
 
 // True when the rights value r holds the short (bit 1) or long (bit 2) right;
 // -1 (has castled) holds none.

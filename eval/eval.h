@@ -97,9 +97,9 @@ inline int ContarCasillas(uint64_t x) {
 // The a-file as a square map (bit s = square s); shifted left by f, file f.
 constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
 // Square maps of the last scan (bit s = square s; [1] white, [0] black), read by the terms.
-extern uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
-extern uint64_t MapaReyes[2];                     // kings (scan.cpp)
-extern uint64_t MapaOcupadas;                     // every occupied square (scan.cpp)
+extern POR_HILO uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
+extern POR_HILO uint64_t MapaReyes[2];                     // kings (scan.cpp)
+extern POR_HILO uint64_t MapaOcupadas;                     // every occupied square (scan.cpp)
 void EvaluarPiezasMapa(int color);                // mobility.cpp; every knight, bishop and queen
 void EvaluarTorre(int color);                     // every rook of the colour, after the scan
 int  ProteccionPeonesReyShelter(int columna, int color);  // kingsafety.cpp
@@ -107,7 +107,7 @@ int  ProteccionPeonesReyStorm(int columna, int color);
 int  ProteccionPeonesRey(int primera, int color, const uint64_t peones[2]);  // files primera..+2
 // Shelter and storm sum of each king ([1] white, [0] black) on its three files, set by
 // EvaluarPeonesMapas (pawns.cpp) and read by EvaluarSeguridadRey.
-extern int ProteccionRey[2];
+extern POR_HILO int ProteccionRey[2];
 void EvaluarSeguridadRey(int color);
 
 // --- Breakdown for the "eval" command (evaluate.cpp, scan.cpp)

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-uint64_t MapaPeones[2];
+POR_HILO uint64_t MapaPeones[2];
 
 static constexpr uint64_t kColumnaH = kColumnaA << 7;
 static constexpr uint64_t kFlancoRey = 0xf0f0f0f0f0f0f0f0ULL;  // files e..h
@@ -82,7 +82,7 @@ struct TipoEntradaPeones {
   int16_t Proteccion[2];     // ProteccionPeonesRey(Primera, colour); 0 without pawns
 };
 constexpr int BITS_CACHE_PEONES = 12;
-static TipoEntradaPeones CachePeones[1 << BITS_CACHE_PEONES];
+static POR_HILO TipoEntradaPeones CachePeones[1 << BITS_CACHE_PEONES];
 
 // Empties the pawn cache; called by CargarEvaluacion.
 void VaciarCachePeones() { std::memset(CachePeones, 0, sizeof CachePeones); }
@@ -123,7 +123,7 @@ static TipoEntradaPeones *EntradaPeones() {
   return e;
 }
 
-int ProteccionRey[2];
+POR_HILO int ProteccionRey[2];
 
 // Scores the pawns of both colours from the maps in MapaPeones: their terms into Puntos,
 // their count and file counts into the side records, their material and placement pairs

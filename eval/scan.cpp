@@ -1,8 +1,8 @@
 // The evaluation's board scan: material and placement, recount, pawn and piece terms. Writes MapaReyes, MapaOcupadas, MapaPeones and the side records.
 #include "eval/eval.h"
 
-uint64_t MapaReyes[2];
-uint64_t MapaOcupadas;
+POR_HILO uint64_t MapaReyes[2];
+POR_HILO uint64_t MapaOcupadas;
 
 // Adds the entries of fila for the squares of mapa to *medio and *final and returns how
 // many squares it holds.

@@ -4,8 +4,8 @@
 #include "eval/eval.h"
 #include "tablebases/tablebases.h"
 
-int vp_Ev[64];
-int selDepth = 0;
+POR_HILO int vp_Ev[64];
+POR_HILO int selDepth = 0;
 const int HistoricoFutilityPoda[2] = {81, 10};
 int32_t MovimientosRaiz[MAX_JUGADAS];
 int NumeroMovimientosRaiz = 0;
@@ -155,7 +155,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
         conocida = Probar_egbb(&valor);
       }
       if (conocida == 1) {
-        TablaDeFinales.Aciertos++;
+        AciertosTablas++;
         int tb = 0;
         const int cota = CotaFinales(valor, ply, alpha, beta, &tb);
         if (cota != 0) {
@@ -261,7 +261,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
     int nuevaProfundidad = profundidad + jaque;
     if (ply == 0) {
       nuevaProfundidad = profundidad;
-      if (ObtenerTiempo() - TipoJuego.HoraInicio > 4000) ExtraInfo(jugada, jugadas);
+      if (HiloAuxiliar == 0 && ObtenerTiempo() - TipoJuego.HoraInicio > 4000) ExtraInfo(jugada, jugadas);
     }
 
     // 11.9. Late-move reduction, then the null-window and full-window searches.

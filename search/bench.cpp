@@ -74,6 +74,8 @@ void Benchmark() {
   const int32_t tipoFinales = TablaDeFinales.Tipo;
   if (megas != MEGAS_BENCH) CrearTransposicion(MEGAS_BENCH);
   TablaDeFinales.Tipo = 0;
+  // The signature is a one-thread figure: the helpers sit the bench out.
+  PausarAuxiliares(1);
 
   // The searches poll standard input; while the bench runs, a pipe without data stands
   // in for it, so that neither typed lines nor the end of input can cut a search short
@@ -114,6 +116,7 @@ void Benchmark() {
   Negras = negras;
   TipoJuego = juego;
   TablaDeFinales.Tipo = tipoFinales;
+  PausarAuxiliares(0);
   if (megas != MEGAS_BENCH) CrearTransposicion(static_cast<int>(megas));
   A_Inicio(1);
 

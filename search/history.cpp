@@ -5,14 +5,14 @@
 
 #include "search/search.h"
 
-int Historico[64][64];
-int Max_Historico = 0;
-int Min_Historico = 0;
-int Historico_Killer[64][2];
-int Historico_Killer_Mate[64][2];
-int HistoricoRefutacion[7][64][64];
-TipoDivisor DivisorMaxHistorico = {0, 0};
-TipoDivisor DivisorMinHistorico = {0, 0};
+POR_HILO int Historico[64][64];
+POR_HILO int Max_Historico = 0;
+POR_HILO int Min_Historico = 0;
+POR_HILO int Historico_Killer[64][2];
+POR_HILO int Historico_Killer_Mate[64][2];
+POR_HILO int HistoricoRefutacion[7][64][64];
+POR_HILO TipoDivisor DivisorMaxHistorico = {0, 0};
+POR_HILO TipoDivisor DivisorMinHistorico = {0, 0};
 
 // Clears every table and both extremes; called after every search and at "ucinewgame".
 void HistoricoIniciar() {

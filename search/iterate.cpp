@@ -9,11 +9,11 @@
 
 int lmr[64][64];
 int lmp[18];
-int _lowerbound = 0;
+POR_HILO int _lowerbound = 0;
 uint64_t NodosUltimaBusqueda = 0;
 int LineasPV = 1;
-int32_t MovimientosExcluidos[MAX_LINEAS_PV];
-int NumeroExcluidos = 0;
+POR_HILO int32_t MovimientosExcluidos[MAX_LINEAS_PV];
+POR_HILO int NumeroExcluidos = 0;
 
 // One line of a MultiPV iteration: its score, its seldepth and its PV.
 struct TipoLineaPV {
@@ -47,21 +47,29 @@ void Iniciar_AlphaBeta() {
 
 // Resets the search state after every search (0) and at "ucinewgame" (1, which also
 // empties the transposition table). The best and ponder moves are kept.
+// Runs in the main thread only, while no helper searches.
 void A_Inicio(int completo) {
+  ReiniciarHilo();
+  VaciarContadoresAuxiliares();
+  if (completo == 1) {
+    LimpiarTransposicion();
+  } else {
+    int edad = TT_Opciones.Edad + 1;
+    TT_Opciones.Edad = static_cast<int16_t>(edad > 127 ? 1 : edad);
+  }
+}
+
+// Resets the calling thread's own search records: stop flag, node, table-use and
+// tablebase counters, the PV tables and the history tables.
+void ReiniciarHilo() {
   TipoJuego.Detener = 0;
   TipoJuego.Nodos = 0;
-  TablaDeFinales.Aciertos = 0;
+  AciertosTablas = 0;
+  TT_Ocupadas = 0;
   std::memset(vp_triangular, 0, sizeof vp_triangular);
   std::memset(vp_terminada_root, 0, sizeof vp_terminada_root);
   std::memset(vp_terminada, 0, sizeof vp_terminada);
   HistoricoIniciar();
-  if (completo == 1) {
-    LimpiarTransposicion();
-  } else {
-    TT_Opciones.Ocupadas = 0;
-    int edad = TT_Opciones.Edad + 1;
-    TT_Opciones.Edad = static_cast<int16_t>(edad > 127 ? 1 : edad);
-  }
 }
 
 // One widening step of the aspiration loop after the score fell outside (alpha, beta):
@@ -212,6 +220,8 @@ void Buscar() {
   if (sinJugadas) {
     TipoJuego.MejorJugada = 0;
     TipoJuego.JugadaPonder = 0;
+  } else {
+    ArrancarAuxiliares();
   }
   while (!sinJugadas && TipoJuego.Profundidad < TipoJuego.ProfundidadMaxima) {
     // Step 1. One iteration inside the aspiration window.
@@ -266,6 +276,7 @@ void Buscar() {
     previo = puntos;
     TipoJuego.Profundidad++;
   }
+  PararAuxiliares();
   // A held search (infinite, ponder) that ended by itself, on a repeated mate score or
   // the depth bound, keeps its result until "stop" or "quit" (or a "ponderhit" that
   // ends the hold).
@@ -275,7 +286,24 @@ void Buscar() {
     EsperarDetener();
     BusquedaEnEspera = 0;
   }
-  NodosUltimaBusqueda = TipoJuego.Nodos;
+  NodosUltimaBusqueda = TipoJuego.Nodos + NodosAuxiliares();
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
   A_Inicio(0);
+}
+
+// A helper's search of the root the main thread gave it: iterations at the depths its
+// number does not skip, each through the aspiration windows, until the main thread's
+// stop or the depth bound. Its results reach the main thread through the table only.
+void BuscarAuxiliar() {
+  const int enJaque = Jaque(TableroGlobal.Turno);
+  int previo = 0;
+  for (int d = 1; d < TipoJuego.ProfundidadMaxima; d++) {
+    ComprobarAuxiliar();
+    if (TipoJuego.Detener == 1) break;
+    if (SaltarProfundidad(HiloAuxiliar, d)) continue;
+    TipoJuego.Profundidad = d;
+    const int puntos = AspirationWindows(d, enJaque, previo);
+    if (TipoJuego.Detener == 1) break;
+    previo = puntos;
+  }
 }

@@ -7,9 +7,9 @@
 #include "search/search.h"
 #include "tablebases/tablebases.h"
 
-int32_t vp_triangular[64][64];
-int32_t vp_terminada_root[64];
-int32_t vp_terminada[64];
+POR_HILO int32_t vp_triangular[64][64];
+POR_HILO int32_t vp_terminada_root[64];
+POR_HILO int32_t vp_terminada[64];
 
 // Makes move followed by the child's PV the PV of the current ply; called when a PV
 // node's alpha rises. Row p holds at most 63 - p moves, so the terminator always fits.
@@ -67,17 +67,20 @@ void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int
   // After "ponderhit" the clock runs from the hit; the line counts the pondering too.
   uint32_t transcurrido = TiempoTrascurrido(&TipoJuego) + TiempoPonderado;
   TipoJuego.TiempoUsado = transcurrido;
+  // Nodes and tablebase hits of every search thread.
+  const uint64_t nodos = TipoJuego.Nodos + NodosAuxiliares();
   uint64_t nps = 0;
-  if (transcurrido != 0 && TipoJuego.Nodos != 0) {
+  if (transcurrido != 0 && nodos != 0) {
     // The quotient is truncated before the multiplication: nps is a multiple of 1000.
-    float q = static_cast<float>(TipoJuego.Nodos) / static_cast<float>(transcurrido);
+    float q = static_cast<float>(nodos) / static_cast<float>(transcurrido);
     nps = static_cast<uint64_t>(q) * 1000;
   }
   printf("info depth %d seldepth %d", profundidad, seldepth);
   if (multipv > 0) printf(" multipv %d", multipv);
-  printf(" time %u nodes %" PRIu64 " nps %" PRIu64 " ", transcurrido, TipoJuego.Nodos, nps);
+  printf(" time %u nodes %" PRIu64 " nps %" PRIu64 " ", transcurrido, nodos, nps);
   if (TablaDeFinales.Tipo != 0) {
-    printf("tbhits %u hashfull %d score ", TablaDeFinales.Aciertos, ObtenerHashCompleto());
+    printf("tbhits %u hashfull %d score ", AciertosTablas + AciertosAuxiliares(),
+           ObtenerHashCompleto());
   } else {
     printf("hashfull %d score ", ObtenerHashCompleto());
   }

@@ -2,6 +2,7 @@
 // evaluation, ordering, quiescence, principal variation search, iterative deepening, output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "board/board.h"
@@ -21,7 +22,9 @@ int EsTablaRepeticion(int saltarMaterial);  // 1 for fifty-move rule, repetition
 
 // --- Transposition table (tt.cpp). 3-entry buckets of 16-byte entries, addressed by
 // Clave mod NumeroCubetas. Megas is written by the Hash option and CrearTransposicion;
-// the other fields only by tt.cpp and the per-search reset (Ocupadas, Edad).
+// the other fields only by tt.cpp and the per-search reset (Edad). Every search thread
+// probes and stores it at once: entries are read and written as two whole words, the
+// key sealed with the data (tt.cpp), and a hash move is trusted only once generated.
 struct EntradaTT {
   uint32_t Clave;             // full key of the position; 0 = empty entry
   int32_t  Jugada;            // best move word, 0 when none
@@ -34,10 +37,11 @@ constexpr int ENTRADAS_CUBETA = 3;   // entries per bucket (48 bytes)
 struct TipoOpcionesTT {
   uint32_t Megas;             // table size in MB, 2..2048 (option Hash)
   uint32_t NumeroCubetas;     // buckets: trunc(Megas * 1048576 / 48)
-  uint32_t Ocupadas;          // entries newly used in this search (hashfull numerator)
   int16_t  Edad;              // age of the current search, 1..127
 };
 extern TipoOpcionesTT TT_Opciones;
+extern POR_HILO uint32_t TT_Ocupadas;  // entries this thread newly used in this search (hashfull)
+EntradaTT LeerEntradaTT(size_t i);   // entry i as stored, key unsealed
 void AnticiparTransposicion();       // starts loading the current position's bucket
 extern EntradaTT *TT_Datos;          // NumeroCubetas * 3 entries; null when not allocated
 extern int TT_SimularFallo;          // tests only: 1 makes the next allocation fail
@@ -52,17 +56,17 @@ void ConvertirValorTT(int *puntos);  // stored mate score to root-relative
 int  PodaHash(int flag, int beta, int alpha, int puntos);  // 1 when the bound cuts
 void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int32_t jugada);
 int  GuardarFlag(int profundidad, int edad, int cota);     // packed Flag word
-int  ObtenerHashCompleto();          // hashfull in permill
+int  ObtenerHashCompleto();          // hashfull in permill, over every thread
 
 // --- History, killers and refutations (history.cpp); written only on quiet cut-offs
 // and cleared by HistoricoIniciar after every search.
 constexpr int MAX_TRANQUILOS = 128;  // quiet moves a node records for the history update
-extern int Historico[64][64];                // counter per [from][to]
-extern int Max_Historico;                    // largest counter value of this search
-extern int Min_Historico;                    // smallest counter value of this search
-extern int Historico_Killer[64][2];          // per ply; slot 0 most recent
-extern int Historico_Killer_Mate[64][2];     // per ply, cut-offs with a mate score
-extern int HistoricoRefutacion[7][64][64];   // [piece type][from][to] of the previous move
+extern POR_HILO int Historico[64][64];                // counter per [from][to]
+extern POR_HILO int Max_Historico;                    // largest counter value of this search
+extern POR_HILO int Min_Historico;                    // smallest counter value of this search
+extern POR_HILO int Historico_Killer[64][2];          // per ply; slot 0 most recent
+extern POR_HILO int Historico_Killer_Mate[64][2];     // per ply, cut-offs with a mate score
+extern POR_HILO int HistoricoRefutacion[7][64][64];   // [piece type][from][to] of the previous move
 void HistoricoIniciar();                     // all tables and extremes to 0
 // The tests below run for every move of every node, so they are inline here.
 // Piece type 1..6 of a piece code (both colours folded), 0 when it is not a piece.
@@ -106,7 +110,7 @@ struct TipoDivisor {
   int32_t Divisor;            // the divisor Reciproco is for; 0 before the first division
   uint64_t Reciproco;         // ceil(2^64 / Divisor), 0 for a divisor of 1
 };
-extern TipoDivisor DivisorMaxHistorico, DivisorMinHistorico;
+extern POR_HILO TipoDivisor DivisorMaxHistorico, DivisorMinHistorico;
 inline uint32_t DividirExacto(uint32_t n, int32_t d, TipoDivisor &c) {
   if (c.Divisor != d) {
     c.Divisor = d;
@@ -203,9 +207,9 @@ int AlphaBetaQs(int alpha, int beta);        // fail-soft; side to move not in c
 
 // --- Principal variation and search output (output.cpp). The PV tables are written
 // by the PV nodes and Buscar and cleared by A_Inicio.
-extern int32_t vp_triangular[64][64];        // row p: PV from ply p, 0-terminated
-extern int32_t vp_terminada_root[64];        // root row when the root's alpha last rose
-extern int32_t vp_terminada[64];             // PV of the last finished iteration
+extern POR_HILO int32_t vp_triangular[64][64];        // row p: PV from ply p, 0-terminated
+extern POR_HILO int32_t vp_terminada_root[64];        // root row when the root's alpha last rose
+extern POR_HILO int32_t vp_terminada[64];             // PV of the last finished iteration
 void ActualizarVp(int32_t jugada);           // move + child's PV becomes this ply's PV
 void CopiarVp(int32_t *destino, const int32_t *origen);  // a PV up to its terminating 0
 void ActualizarVpRoot();                     // root row into vp_terminada_root
@@ -217,8 +221,8 @@ void ExtraInfo(int32_t jugada, int numero);  // one "currmove" line
 void ImprimirMejorJugada(int32_t mejor, int32_t ponder);  // the "bestmove" line
 
 // --- Principal variation search (alphabeta.cpp)
-extern int vp_Ev[64];                        // static evaluation per ply of the path
-extern int selDepth;                         // deepest ply entered since the root call
+extern POR_HILO int vp_Ev[64];                        // static evaluation per ply of the path
+extern POR_HILO int selDepth;                         // deepest ply entered since the root call
 extern const int HistoricoFutilityPoda[2];   // {81, 10} by Mejorando
 extern int32_t MovimientosRaiz[MAX_JUGADAS]; // go searchmoves: the root tries only these
 extern int NumeroMovimientosRaiz;            // 0 = every move; set by each go and the bench
@@ -238,14 +242,14 @@ void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada);  // 
 // --- Iterative deepening (iterate.cpp)
 extern int lmr[64][64];                      // base reductions [depth][move number]
 extern int lmp[18];                          // late-move pruning [Mejorando * 9 + depth]
-extern int _lowerbound;                      // bound marker handed to the info line
+extern POR_HILO int _lowerbound;                      // bound marker handed to the info line
 extern uint64_t NodosUltimaBusqueda;         // Nodos of the last search, kept past the reset
 int  AspirationWindows(int profundidad, int enJaque, int previo);  // score of one iteration
 int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move
 constexpr int MAX_LINEAS_PV = 64;            // most MultiPV lines
 extern int LineasPV;                         // lines this search shows; 1 outside a go
-extern int32_t MovimientosExcluidos[MAX_LINEAS_PV];  // first moves of earlier lines of the iteration
-extern int NumeroExcluidos;                  // the root skips these; 0 outside MultiPV
+extern POR_HILO int32_t MovimientosExcluidos[MAX_LINEAS_PV];  // first moves of earlier lines of the iteration
+extern POR_HILO int NumeroExcluidos;                  // the root skips these; 0 outside MultiPV
 void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
                     int *d);                 // one widening step after a fail high or low
 
@@ -256,5 +260,24 @@ void CrearTransposicion(int megas);// (re)creates the table with megas MB
 int  LimpiarTransposicion();       // empties every entry
 void LiberarMemoria();             // frees the table at shutdown
 void A_Inicio(int completo);       // per-search reset; 1 also clears the table
+void ReiniciarHilo();              // the calling thread's part of it: counters, PV, history
 void Buscar();                     // whole search of the current position, prints bestmove
 void Benchmark();                  // the "bench" command: fixed-depth searches, node signature
+
+// --- Search threads (threads.cpp, iterate.cpp). The main thread (HiloAuxiliar 0) reads
+// input, keeps the clock, prints and decides when all stop; helpers 1..N-1 search the same
+// root over their own records, sharing the table, and print nothing.
+constexpr int MAX_HILOS = 128;               // Threads option maximum
+extern POR_HILO int HiloAuxiliar;            // 0 in the main thread, i in helper i
+void CrearHilos(int n);            // n search threads in all (Threads option; 1 at shutdown)
+int  NumeroHilos();                // search threads, the main one included
+void ArrancarAuxiliares();         // main thread, search start: helpers search its root
+void PararAuxiliares();            // main thread, search end: returns once all have stopped
+void PausarAuxiliares(int pausa);  // 1 while the bench runs: it searches on one thread
+void ComprobarAuxiliar();          // a helper's clock check: publish counters, take the stop
+uint64_t NodosAuxiliares();        // helpers' published counters of this search, summed
+uint32_t OcupadasAuxiliares();
+uint32_t AciertosAuxiliares();
+void VaciarContadoresAuxiliares(); // those counters to 0; by A_Inicio, helpers idle
+int  SaltarProfundidad(int i, int d);  // 1 when helper i leaves depth d to the others
+void BuscarAuxiliar();             // a helper's iterative deepening, no output

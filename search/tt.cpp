@@ -9,10 +9,48 @@
 #include "search/search.h"
 
 TipoOpcionesTT TT_Opciones;
+POR_HILO uint32_t TT_Ocupadas = 0;
 EntradaTT *TT_Datos = nullptr;
 int TT_SimularFallo = 0;
 
 static_assert(sizeof(EntradaTT) == 16, "entries are 16 bytes apart");
+
+// Several search threads probe and store the one table at once. An entry is kept as two
+// 64-bit words, each read and written whole: the key word (key, move) and the data word
+// (score, static evaluation, flag). The stored key is the key xor a hash of the data word,
+// so a probe that finds one store's key word beside another store's data word reads a key
+// that is neither's, and misses (lockless hashing); the move travels with its key.
+typedef uint64_t __attribute__((may_alias)) PalabraTT;
+
+static inline uint32_t HuellaDatos(uint64_t datos) {
+  return static_cast<uint32_t>((datos * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// Returns the entry as it was stored, key checked against its data word.
+static inline EntradaTT LeerPalabras(const EntradaTT *e) {
+  const PalabraTT *w = reinterpret_cast<const PalabraTT *>(e);
+  const uint64_t clave = __atomic_load_n(w, __ATOMIC_RELAXED);
+  const uint64_t datos = __atomic_load_n(w + 1, __ATOMIC_RELAXED);
+  EntradaTT v;
+  std::memcpy(&v, &clave, 8);
+  std::memcpy(reinterpret_cast<char *>(&v) + 8, &datos, 8);
+  v.Clave ^= HuellaDatos(datos);
+  return v;
+}
+
+// Stores the entry v at e, the key word sealed with the hash of the data word.
+static inline void EscribirPalabras(EntradaTT *e, EntradaTT v) {
+  uint64_t clave, datos;
+  std::memcpy(&datos, reinterpret_cast<const char *>(&v) + 8, 8);
+  v.Clave ^= HuellaDatos(datos);
+  std::memcpy(&clave, &v, 8);
+  PalabraTT *w = reinterpret_cast<PalabraTT *>(e);
+  __atomic_store_n(w, clave, __ATOMIC_RELAXED);
+  __atomic_store_n(w + 1, datos, __ATOMIC_RELAXED);
+}
+
+// Entry i of the table as stored (tests and the table's own checks).
+EntradaTT LeerEntradaTT(size_t i) { return LeerPalabras(TT_Datos + i); }
 
 // Bytes mapped for TT_Datos (a whole number of pages), needed to unmap it.
 static size_t bytesReservados = 0;
@@ -51,7 +89,7 @@ void CrearTransposicion(int megas) {
   }
   // Without a table every probe misses and every store and clear does nothing; the
   // command loop ends the program after the current command, with a failure status.
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   std::puts("Insufficient memory for hash table.");
   std::fflush(stdout);
   Salir = 1;
@@ -61,15 +99,16 @@ void CrearTransposicion(int megas) {
 // Returns 1 after emptying every entry (at "ucinewgame"): no used entries, age 1.
 int LimpiarTransposicion() {
   if (TT_Datos) {
-    // One empty bucket, copied whole: three 16-byte stores per bucket.
+    // One empty bucket, sealed once and copied whole: three 16-byte stores per bucket.
+    // Only the main thread clears, while no other thread searches.
     const EntradaTT vacia = {0, 0, static_cast<int16_t>(SIN_VALOR), static_cast<int16_t>(SIN_VALOR), 1, 0};
     EntradaTT cubeta[ENTRADAS_CUBETA];
-    for (EntradaTT &e : cubeta) e = vacia;
+    for (EntradaTT &e : cubeta) EscribirPalabras(&e, vacia);
     EntradaTT *e = TT_Datos;
     for (uint32_t i = 0; i < TT_Opciones.NumeroCubetas; i++, e += ENTRADAS_CUBETA)
       std::memcpy(e, cubeta, sizeof cubeta);
   }
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   TT_Opciones.Edad = 1;
   return 1;
 }
@@ -100,13 +139,14 @@ void AnticiparTransposicion() {
 int RecuperarPosicion(int *puntos, int *estatica, int *jugada, int *flag) {
   if (!TT_Datos) return 0;
   const uint32_t clave = TableroGlobal.Clave;
-  const EntradaTT *e = Cubeta();
-  for (int i = 0; i < ENTRADAS_CUBETA; i++, e++) {
-    if (e->Clave != clave) continue;
-    *puntos = e->Valor;
-    *estatica = e->Estatica;
-    *jugada = e->Jugada;
-    *flag = e->Flag;
+  const EntradaTT *cubeta = Cubeta();
+  for (int i = 0; i < ENTRADAS_CUBETA; i++) {
+    const EntradaTT e = LeerPalabras(cubeta + i);
+    if (e.Clave != clave) continue;
+    *puntos = e.Valor;
+    *estatica = e.Estatica;
+    *jugada = e.Jugada;
+    *flag = e.Flag;
     return 1;
   }
   return 0;
@@ -143,11 +183,10 @@ static inline void EscribirEntrada(EntradaTT *e, int profundidad, int puntos, in
                                    int cota, int32_t jugada) {
   if (puntos > LIMITE_MATE - 1) puntos += TableroGlobal.Ply;
   else if (puntos < -(LIMITE_MATE - 1)) puntos -= TableroGlobal.Ply;
-  e->Clave = TableroGlobal.Clave;
-  e->Jugada = jugada;
-  e->Valor = static_cast<int16_t>(puntos);
-  e->Estatica = static_cast<int16_t>(estatica);
-  e->Flag = static_cast<uint16_t>(GuardarFlag(profundidad, TT_Opciones.Edad, cota));
+  const EntradaTT v = {TableroGlobal.Clave, jugada, static_cast<int16_t>(puntos),
+                       static_cast<int16_t>(estatica),
+                       static_cast<uint16_t>(GuardarFlag(profundidad, TT_Opciones.Edad, cota)), 0};
+  EscribirPalabras(e, v);
 }
 
 // Stores the search result of the current position; called at the end of every
@@ -158,42 +197,42 @@ void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int3
   const int edad = TT_Opciones.Edad;
   int umbral = edad - 2;       // ages below it are at least three searches old
   int candidata = -1;
-  uint32_t usadas = TT_Opciones.Ocupadas;
+  uint32_t usadas = TT_Ocupadas;
   int contada = 0;
   EntradaTT *cubeta = Cubeta();
 
   for (int i = 0; i < ENTRADAS_CUBETA; i++) {
-    EntradaTT *e = cubeta + i;
+    const EntradaTT e = LeerPalabras(cubeta + i);
     // 1. Same position: overwrite unless it is a bound entry more than three plies deeper.
-    if (e->Clave == clave) {
-      if (contada) TT_Opciones.Ocupadas = usadas;
-      if (CotaFlag(e->Flag) != COTA_EXACTA && ProfundidadFlag(e->Flag) - 3 > profundidad) return;
-      if (jugada == 0) jugada = e->Jugada;
-      EscribirEntrada(e, profundidad, puntos, estatica, cota, jugada);
+    if (e.Clave == clave) {
+      if (contada) TT_Ocupadas = usadas;
+      if (CotaFlag(e.Flag) != COTA_EXACTA && ProfundidadFlag(e.Flag) - 3 > profundidad) return;
+      if (jugada == 0) jugada = e.Jugada;
+      EscribirEntrada(cubeta + i, profundidad, puntos, estatica, cota, jugada);
       return;
     }
     // 2. Empty entry.
-    if (e->Clave == 0) {
-      TT_Opciones.Ocupadas = usadas + 1;
-      EscribirEntrada(e, profundidad, puntos, estatica, cota, jugada);
+    if (e.Clave == 0) {
+      TT_Ocupadas = usadas + 1;
+      EscribirEntrada(cubeta + i, profundidad, puntos, estatica, cota, jugada);
       return;
     }
     // 3. Candidate for replacement: the oldest old entry, or a shallower one of this search.
-    const int a = EdadFlag(e->Flag);
+    const int a = EdadFlag(e.Flag);
     if (a < umbral) {
       usadas++;
       contada = 1;
       umbral = a;
       candidata = i;
-    } else if (a == edad && ProfundidadFlag(e->Flag) < profundidad) {
+    } else if (a == edad && ProfundidadFlag(e.Flag) < profundidad) {
       candidata = i;
     } else if (i == ENTRADAS_CUBETA - 1 && candidata < 0) {
-      if (contada) TT_Opciones.Ocupadas = usadas;
-      EscribirEntrada(e, profundidad, puntos, estatica, cota, jugada);
+      if (contada) TT_Ocupadas = usadas;
+      EscribirEntrada(cubeta + i, profundidad, puntos, estatica, cota, jugada);
       return;
     }
   }
-  if (contada) TT_Opciones.Ocupadas = usadas;
+  if (contada) TT_Ocupadas = usadas;
   EscribirEntrada(cubeta + candidata, profundidad, puntos, estatica, cota, jugada);
 }
 
@@ -202,8 +241,9 @@ void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int3
 // precision (24 + 10 bits), where a single-precision product could round up to the next
 // whole number and show one permill too many.
 int ObtenerHashCompleto() {
-  if (TT_Opciones.Ocupadas == 0) return 0;
-  const float q = static_cast<float>(TT_Opciones.Ocupadas) /
+  const uint32_t ocupadas = TT_Ocupadas + OcupadasAuxiliares();
+  if (ocupadas == 0) return 0;
+  const float q = static_cast<float>(ocupadas) /
                   static_cast<float>(3u * TT_Opciones.NumeroCubetas);
   return static_cast<int>(static_cast<double>(q) * 1000.0);
 }

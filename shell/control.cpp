@@ -5,9 +5,11 @@
 
 #include <sys/time.h>
 
+#include "search/search.h"
+
 int Salir = 0;
 int CodigoSalida = 0;
-TipoControl TipoJuego;
+POR_HILO TipoControl TipoJuego;
 int RetenerMejorJugada = 0;
 int BusquedaEnEspera = 0;
 uint32_t TiempoPonderado = 0;
@@ -90,10 +92,17 @@ int TerminarTiempoLimite(TipoControl *juego) {
 // The clock, node-limit and input checks of ComprobarTiempo (control.h), which calls it
 // only when Nodos is a multiple of 1024, so gettimeofday and select stay off the
 // ordinary nodes.
+// A helper thread only publishes its counters and takes the main thread's stop.
 void ComprobarTiempoCompleto() {
+  if (HiloAuxiliar != 0) {
+    ComprobarAuxiliar();
+    return;
+  }
   TerminarTiempoLimite(&TipoJuego);
-  // A node limit, like the clock, lets the first iteration complete.
-  if (LimiteNodos != 0 && TipoJuego.Profundidad > 1 && TipoJuego.Nodos >= LimiteNodos)
+  // A node limit, like the clock, lets the first iteration complete; it counts the
+  // nodes of every thread.
+  if (LimiteNodos != 0 && TipoJuego.Profundidad > 1 &&
+      TipoJuego.Nodos + NodosAuxiliares() >= LimiteNodos)
     TipoJuego.Detener = 1;
   if (EntradaPausada || !EntradaStdIn()) return;
   LeerEntradaBusqueda();

@@ -4,6 +4,13 @@
 
 #include <cstdint>
 
+// Marks the records of one search (the board, the side records, the control record, the
+// history and PV tables, the evaluation's working fields): every search thread has its
+// own copy, zero at the thread's start. GCC's __thread rather than thread_local: it
+// admits only types without constructors and so never calls an initialisation wrapper,
+// and the engine is one executable, so an access costs what a global's does.
+#define POR_HILO __thread __attribute__((tls_model("local-exec")))
+
 // 1 once the program is to end after the current command.
 extern int Salir;
 // The program's exit status: 0, or 1 once a failure has ended it (no hash table).
@@ -32,7 +39,7 @@ struct TipoControl {
   int32_t  JugadaIlegal;      // 1 after an illegal last move of a position command
 };
 
-extern TipoControl TipoJuego;
+extern POR_HILO TipoControl TipoJuego;
 
 // --- Clock (control.cpp)
 uint32_t ObtenerTiempo();                         // wall-clock ms, wrapping 32 bits

@@ -37,7 +37,7 @@ void IniciarConfiguracion() {
   ElegirTablaLibro(1);
   TablaDeFinales.Tipo = 0;
   TablaDeFinales.TipoCambiado = 0;
-  TablaDeFinales.Aciertos = 0;
+  AciertosTablas = 0;
   TablaDeFinales.SyzygyCargada = 0;
   TablaDeFinales.GaviotaCargada = 0;
   TablaDeFinales.ScorpioCargada = 0;
@@ -99,6 +99,9 @@ void ImprimirOpciones() {
   Linea(OpcionPonder == 1 ? "option name Ponder type check default true\n"
                           : "option name Ponder type check default false\n");
   Linea("option name Clear Hash type button\n");
+  std::snprintf(texto, sizeof texto, "option name Threads type spin default %d min 1 max %d\n",
+                NumeroHilos(), MAX_HILOS);
+  Linea(texto);
 }
 
 static void OpcionHash(const char *valor) {
@@ -218,6 +221,9 @@ static void OpcionPonderar(const char *valor) {
   else if (std::strcmp(valor, "false") == 0) OpcionPonder = 0;
 }
 
+// The search threads in all; more than the machine's cores is allowed.
+static void OpcionHilos(const char *valor) { CrearHilos(ConvertirEntero(valor)); }
+
 // The button: the next search is a fresh one, as after "ucinewgame", on the same position
 // and with the table kept in place.
 static void BotonLimpiarHash() { A_Inicio(1); }
@@ -229,7 +235,7 @@ int EjecutarSetOption(char *linea) {
     const char *prefijo;
     void (*manejador)(const char *valor);
   };
-  static const Opcion opciones[12] = {
+  static const Opcion opciones[13] = {
       {"setoption name Hash value ", OpcionHash},
       {"setoption name OwnBook value ", OpcionOwnBook},
       {"setoption name OwnBookLimit value ", OpcionOwnBookLimit},
@@ -242,6 +248,7 @@ int EjecutarSetOption(char *linea) {
       {"setoption name UCI_Chess960CastlingSign value ", OpcionSignoEnroque},
       {"setoption name MultiPV value ", OpcionLineasPV},
       {"setoption name Ponder value ", OpcionPonderar},
+      {"setoption name Threads value ", OpcionHilos},
   };
   // A button has no value: its name ends the line or is followed by a blank.
   static const char boton[] = "setoption name Clear Hash";

@@ -21,7 +21,7 @@ void ComandoIsReady();                 // tablebase refresh when an option chang
 extern int OpcionMultiPV;              // MultiPV: lines a go shows, 1..MAX_LINEAS_PV
 extern int OpcionPonder;               // Ponder: 1 once the GUI said it will ponder
 void IniciarConfiguracion();           // every option to its default; once at start-up
-void ImprimirOpciones();               // the ten option lines with the current values
+void ImprimirOpciones();               // the option lines with the current values
 int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and its handler ran
 
 // --- Position set-up (position.cpp)

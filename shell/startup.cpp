@@ -28,8 +28,10 @@ void IniciarMotor() {
   UciNewGame();
 }
 
-// Frees the table and closes the libraries; called once after the command loop.
+// Ends the helper threads, frees the table and closes the libraries; called once after
+// the command loop.
 void TerminarMotor() {
+  CrearHilos(1);
   LiberarMemoria();
   Descargar_gaviota_dll();
   Descargar_egbb_dll();

@@ -198,11 +198,13 @@ int Probar_gaviota(int *valor) {
 
   // 5. The cache first; the files only when the cache does not have it.
   unsigned info = 0, plies = 0;
+  std::unique_lock<std::mutex> sondeo(CerrojoSondeo);
   int encontrada = TBprobe_soft(lado, alPaso, enroques, casillasBlancas, casillasNegras,
                                 piezasBlancas, piezasNegras, &info, &plies);
   if (!encontrada)
     encontrada = TBprobe_hard(lado, alPaso, enroques, casillasBlancas, casillasNegras,
                               piezasBlancas, piezasNegras, &info, &plies);
+  sondeo.unlock();
   if (encontrada != 1) return 0;
 
   // 6. info: 0 draw, 1 white mates, 2 black mates; anything else is no answer.

@@ -118,7 +118,11 @@ int Probar_egbb(int *valor) {
   piezas[n] = 0;
   casillas[n] = 0;
 
-  int v = EGBB_probe_egbb(TableroGlobal.Turno == 1 ? 0 : 1, piezas, casillas);
+  int v;
+  {
+    std::lock_guard<std::mutex> sondeo(CerrojoSondeo);
+    v = EGBB_probe_egbb(TableroGlobal.Turno == 1 ? 0 : 1, piezas, casillas);
+  }
   *valor = v;
   return v != _NOTFOUND ? 1 : 0;
 }

@@ -5,6 +5,11 @@
 #include "tablebases/tablebases.h"
 
 TipoTablaDeFinales TablaDeFinales;
+POR_HILO uint32_t AciertosTablas = 0;
+
+// Search threads probe at once; a library beside the engine may be any build, so its probe
+// calls are taken one at a time.
+std::mutex CerrojoSondeo;
 
 // 1 when Ruta holds a usable directory: not empty and terminated within its 256 bytes.
 int RutaTablasValida() {

@@ -3,14 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <cstdint>
 
+#include "shell/control.h"  // POR_HILO
+
 // --- Tablebase settings and state. Written by the tablebase option handlers,
-// the loaders, and the search (Aciertos).
+// the loaders; read by the search.
 struct TipoTablaDeFinales {
   int32_t  Tipo;              // 0 none, 1 Syzygy (never here), 2 Gaviota, 3 Scorpio
   int32_t  TipoCambiado;      // kind changed by an option
-  uint32_t Aciertos;          // successful probes in the current search (tbhits)
   int32_t  SyzygyCargada;
   int32_t  GaviotaCargada;    // library open, every entry point resolved
   int32_t  ScorpioCargada;
@@ -23,6 +25,8 @@ struct TipoTablaDeFinales {
   void    *RutasGaviota;      // Gaviota path list handle
 };
 extern TipoTablaDeFinales TablaDeFinales;  // settings.cpp
+extern std::mutex CerrojoSondeo;            // held around every library probe call
+extern POR_HILO uint32_t AciertosTablas;   // this thread's successful probes in the current search (tbhits)
 int  RutaTablasValida();           // 1 when Ruta is non-empty and zero-terminated (settings.cpp)
 
 // --- Scorpio bitbases (scorpio.cpp). The library is opened from EGBB_NOMBRE.

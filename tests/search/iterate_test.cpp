@@ -89,16 +89,16 @@ TEST(Reinicio, EdadAvanzaYVuelveA1) {
   CrearTransposicion(2);
   A_Inicio(1);
   EXPECT_EQ(TT_Opciones.Edad, 1);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TT_Ocupadas, 0u);
   TipoJuego.Nodos = 12345;
   TipoJuego.Detener = 1;
   TipoJuego.MejorJugada = 77;
   vp_terminada[0] = 5;
   vp_triangular[3][2] = 9;
-  TT_Opciones.Ocupadas = 40;
+  TT_Ocupadas = 40;
   A_Inicio(0);
   EXPECT_EQ(TT_Opciones.Edad, 2);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TT_Ocupadas, 0u);
   EXPECT_EQ(TipoJuego.Nodos, 0u);
   EXPECT_EQ(TipoJuego.Detener, 0);
   EXPECT_EQ(TipoJuego.MejorJugada, 77);  // kept

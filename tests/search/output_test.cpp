@@ -52,7 +52,7 @@ TEST_F(Salida, LineaInfoCompleta) {
   selDepth = 14;
   TipoJuego.Nodos = 4000;
   // hashfull 12: 1.25 % of the entries newly used.
-  TT_Opciones.Ocupadas = TT_Opciones.NumeroCubetas * 3 / 80;
+  TT_Ocupadas = TT_Opciones.NumeroCubetas * 3 / 80;
   vp_terminada[0] = E2E4;
   vp_terminada[1] = E7E5;
   vp_terminada[2] = G1F3;
@@ -61,7 +61,7 @@ TEST_F(Salida, LineaInfoCompleta) {
             "info depth 9 seldepth 14 time 1000 nodes 4000 nps 4000 hashfull 12 score cp 35 "
             "pv e2e4 e7e5 g1f3\n");
   TablaDeFinales.Tipo = 2;
-  TablaDeFinales.Aciertos = 7;
+  AciertosTablas = 7;
   EXPECT_EQ(LineaVp(9, 35, 0, 1000),
             "info depth 9 seldepth 14 time 1000 nodes 4000 nps 4000 tbhits 7 hashfull 12 "
             "score cp 35 pv e2e4 e7e5 g1f3\n");

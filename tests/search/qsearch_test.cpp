@@ -95,9 +95,9 @@ TEST_F(Quiescencia, TableEntryOfDepthZeroCuts) {
   EXPECT_EQ(AlphaBetaQs(-100, 100), 400);
   EXPECT_EQ(Nodos(), 1u);
   // The same entry does not cut a window it does not bound; nothing is stored here.
-  const uint32_t usadas = TT_Opciones.Ocupadas;
+  const uint32_t usadas = TT_Ocupadas;
   EXPECT_GT(AlphaBetaQs(-100, 500), 300);
-  EXPECT_EQ(TT_Opciones.Ocupadas, usadas);
+  EXPECT_EQ(TT_Ocupadas, usadas);
 }
 
 TEST_F(Quiescencia, RepetitionAndMaterialDraws) {

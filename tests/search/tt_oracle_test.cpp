@@ -84,7 +84,7 @@ TEST(TablaTTReferencia, RandomStoresIntoCrowdedBucketsWithAgeing) {
     if (rng() % 12 == 0) {  // end of a search
       m.ocupadas = 0;
       m.edad = m.edad + 1 > 127 ? 1 : m.edad + 1;
-      TT_Opciones.Ocupadas = 0;
+      TT_Ocupadas = 0;
       TT_Opciones.Edad = static_cast<int16_t>(m.edad);
       envejecidas++;
     }
@@ -103,7 +103,7 @@ TEST(TablaTTReferencia, RandomStoresIntoCrowdedBucketsWithAgeing) {
 
     for (int c = 0; c < 3; c++)
       for (int i = 0; i < 3; i++) {
-        const EntradaTT &r = TT_Datos[static_cast<size_t>(c) * 3 + i];
+        const EntradaTT r = LeerEntradaTT(static_cast<size_t>(c) * 3 + i);
         const Modelo::Entrada &e = m.cubeta[c][i];
         if ((r.Clave != e.clave || r.Jugada != e.jugada || r.Valor != e.valor || r.Estatica != e.estatica ||
              r.Flag != e.flag) &&
@@ -111,8 +111,8 @@ TEST(TablaTTReferencia, RandomStoresIntoCrowdedBucketsWithAgeing) {
           ADD_FAILURE() << "step " << paso << " bucket " << c << " entry " << i << ": key " << r.Clave << "/"
                         << e.clave << " flag " << r.Flag << "/" << e.flag;
       }
-    if (TT_Opciones.Ocupadas != m.ocupadas && fallos++ < 5)
-      ADD_FAILURE() << "step " << paso << ": Ocupadas " << TT_Opciones.Ocupadas << ", expected " << m.ocupadas;
+    if (TT_Ocupadas != m.ocupadas && fallos++ < 5)
+      ADD_FAILURE() << "step " << paso << ": Ocupadas " << TT_Ocupadas << ", expected " << m.ocupadas;
   }
   EXPECT_EQ(fallos, 0);
   EXPECT_GT(envejecidas, 127);  // the age wrapped at least once
@@ -131,13 +131,13 @@ TEST(TablaTTReferencia, HashfullInSinglePrecision) {
     ASSERT_NE(TT_Datos, nullptr);
     const uint32_t entradas = 3u * TT_Opciones.NumeroCubetas;
     for (uint32_t u = 0; u < entradas + entradas / 8; u++) {
-      TT_Opciones.Ocupadas = u;
+      TT_Ocupadas = u;
       const float q = static_cast<float>(u) / static_cast<float>(entradas);
       const int esperado = u == 0 ? 0 : static_cast<int>(static_cast<double>(q) * 1000.0);
       ASSERT_EQ(ObtenerHashCompleto(), esperado) << megas << " MB, " << u << " used";
     }
   }
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   CrearTransposicion(16);
 }
 

@@ -2,6 +2,11 @@
 // table that could not be allocated.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
 #include "core_position.h"
 
 namespace {
@@ -21,8 +26,8 @@ class TablaTT : public ::testing::Test {
   void TearDown() override { CrearTransposicion(16); }
 
   // The bucket's own entry i as stored.
-  static const EntradaTT &Entrada(uint32_t clave, int i) {
-    return TT_Datos[(clave % TT_Opciones.NumeroCubetas) * 3 + i];
+  static EntradaTT Entrada(uint32_t clave, int i) {
+    return LeerEntradaTT((clave % TT_Opciones.NumeroCubetas) * 3 + i);
   }
   static void Poner(uint32_t clave, int profundidad, int puntos, int cota, int32_t jugada) {
     TableroGlobal.Clave = clave;
@@ -44,7 +49,7 @@ TEST_F(TablaTT, SizeFromMegabytes) {
   CrearTransposicion(16);
   EXPECT_EQ(TT_Opciones.NumeroCubetas, 16u * 1048576u / 48u);
   // An empty entry after clearing.
-  const EntradaTT &e = TT_Datos[TT_Opciones.NumeroCubetas * 3 - 1];
+  const EntradaTT e = LeerEntradaTT(TT_Opciones.NumeroCubetas * 3 - 1);
   EXPECT_EQ(e.Clave, 0u);
   EXPECT_EQ(e.Jugada, 0);
   EXPECT_EQ(e.Valor, SIN_VALOR);
@@ -145,20 +150,20 @@ TEST_F(TablaTT, FullBucketReplacementByAgeAndDepth) {
   Poner(k, 5, 0, COTA_EXACTA, 0);
   Poner(k + n, 2, 0, COTA_EXACTA, 0);
   Poner(k + 2 * n, 8, 0, COTA_EXACTA, 0);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 3u);
+  EXPECT_EQ(TT_Ocupadas, 3u);
   Poner(k + 3 * n, 6, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 1).Clave, k + 3 * n);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 3u);
+  EXPECT_EQ(TT_Ocupadas, 3u);
   // Nothing shallower and nothing old: the third entry goes.
   Poner(k + 4 * n, 1, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 2).Clave, k + 4 * n);
   // Three searches later (age 4, threshold 2) every age-1 entry is old; the first old
   // entry found is taken and counted as newly used.
   TT_Opciones.Edad = 4;
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   Poner(k + 5 * n, 1, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 0).Clave, k + 5 * n);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 1u);
+  EXPECT_EQ(TT_Ocupadas, 1u);
   EXPECT_EQ(EdadFlag(Entrada(k, 0).Flag), 4);
 }
 
@@ -166,11 +171,11 @@ TEST_F(TablaTT, NoEntryIsOldUpToAgeThree) {
   const uint32_t n = TT_Opciones.NumeroCubetas, k = 5;
   for (uint32_t i = 0; i < 3; i++) Poner(k + i * n, 9, 0, COTA_EXACTA, 0);
   TT_Opciones.Edad = 3;
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   Poner(k + 3 * n, 1, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 0).Clave, k);
   EXPECT_EQ(Entrada(k, 2).Clave, k + 3 * n);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TT_Ocupadas, 0u);
 }
 
 // After age 127 comes 1: entries of age 127 are then neither old (1 - 2 < every age)
@@ -181,27 +186,27 @@ TEST_F(TablaTT, AgeWrap) {
   for (uint32_t i = 0; i < 3; i++) Poner(k + i * n, 1, 0, COTA_EXACTA, 0);
   EXPECT_EQ(EdadFlag(Entrada(k, 0).Flag), 127);
   TT_Opciones.Edad = 1;
-  TT_Opciones.Ocupadas = 0;
+  TT_Ocupadas = 0;
   Poner(k + 3 * n, 12, 0, COTA_EXACTA, 0);
   EXPECT_EQ(Entrada(k, 0).Clave, k);
   EXPECT_EQ(Entrada(k, 1).Clave, k + n);
   EXPECT_EQ(Entrada(k, 2).Clave, k + 3 * n);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TT_Ocupadas, 0u);
 }
 
 TEST_F(TablaTT, Hashfull) {
   EXPECT_EQ(ObtenerHashCompleto(), 0);
   Poner(1, 1, 0, COTA_EXACTA, 0);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 1u);
+  EXPECT_EQ(TT_Ocupadas, 1u);
   EXPECT_EQ(ObtenerHashCompleto(), 0);
-  TT_Opciones.Ocupadas = 3 * kCubetas2Mb / 2;
+  TT_Ocupadas = 3 * kCubetas2Mb / 2;
   EXPECT_EQ(ObtenerHashCompleto(), 500);
-  TT_Opciones.Ocupadas = 3 * kCubetas2Mb;
+  TT_Ocupadas = 3 * kCubetas2Mb;
   EXPECT_EQ(ObtenerHashCompleto(), 1000);
-  TT_Opciones.Ocupadas = 3 * kCubetas2Mb + 3 * kCubetas2Mb / 10;
+  TT_Ocupadas = 3 * kCubetas2Mb + 3 * kCubetas2Mb / 10;
   EXPECT_EQ(ObtenerHashCompleto(), 1100);  // not capped
   EXPECT_EQ(LimpiarTransposicion(), 1);
-  EXPECT_EQ(TT_Opciones.Ocupadas, 0u);
+  EXPECT_EQ(TT_Ocupadas, 0u);
   int p, j, f;
   EXPECT_EQ(Leer(1, &p, &j, &f), 0);
 }
@@ -232,6 +237,67 @@ TEST_F(TablaTT, FailedAllocationLeavesNoTable) {
   ASSERT_NE(TT_Datos, nullptr);
   Poner(42, 5, 100, COTA_EXACTA, 0x3fc0abc);
   EXPECT_EQ(Leer(42, &p, &j, &f), 1);
+}
+
+// An entry is stored as a key word and a data word. A probe that finds the key word of
+// one store beside the data word of another (two threads storing into one entry at once)
+// must miss rather than take a score, bound or depth that was never stored for the key.
+TEST_F(TablaTT, TornEntryMisses) {
+  const uint32_t k = 4242;
+  const size_t i = static_cast<size_t>(k % TT_Opciones.NumeroCubetas) * 3;
+  char a[16], b[16], mezcla[16];
+  Poner(k, 5, 100, COTA_EXACTA, 0x3fc0abc);
+  std::memcpy(a, TT_Datos + i, 16);
+  Poner(k, 9, -250, COTA_INFERIOR, 0x3fc1234);
+  std::memcpy(b, TT_Datos + i, 16);
+  int p = 0, j = 0, f = 0;
+  for (int orden = 0; orden < 2; orden++) {
+    std::memcpy(mezcla, orden ? b : a, 8);
+    std::memcpy(mezcla + 8, orden ? a + 8 : b + 8, 8);
+    std::memcpy(TT_Datos + i, mezcla, 16);
+    EXPECT_EQ(Leer(k, &p, &j, &f), 0) << "key word of store " << (orden ? "2" : "1");
+  }
+  std::memcpy(TT_Datos + i, a, 16);
+  ASSERT_EQ(Leer(k, &p, &j, &f), 1);
+  EXPECT_EQ(p, 100);
+  EXPECT_EQ(j, 0x3fc0abc);
+  EXPECT_EQ(ProfundidadFlag(f), 5);
+}
+
+// Four threads store and probe a few keys of one bucket at once, each store's fields
+// derived from its key and a random number (the move never 0, which would keep the
+// entry's old move): every hit gives fields that one store wrote together for that key.
+TEST_F(TablaTT, ConcurrentStoresAndProbesGiveWholeEntries) {
+  const uint32_t n = TT_Opciones.NumeroCubetas;
+  std::vector<std::thread> hilos;
+  std::vector<int> malas(4, 0), aciertos(4, 0);
+  for (int h = 0; h < 4; h++) {
+    hilos.emplace_back([&, h] {
+      std::mt19937 azar(static_cast<unsigned>(h + 1));
+      for (int paso = 0; paso < 100000; paso++) {
+        const uint32_t clave = 77 + n * (azar() % 6);
+        TableroGlobal.Ply = 0;
+        TableroGlobal.Clave = clave;
+        const int r = static_cast<int>(azar() % 4000);
+        if (azar() & 1) {
+          AlmacenarPosicion(r & 31, r, r ^ static_cast<int>(clave & 0x3ff), COTA_EXACTA,
+                            static_cast<int32_t>(clave ^ static_cast<uint32_t>(r)) + 1);
+          continue;
+        }
+        int p = 0, e = 0, j = 0, f = 0;
+        if (!RecuperarPosicion(&p, &e, &j, &f)) continue;
+        aciertos[h]++;
+        if (e != (p ^ static_cast<int>(clave & 0x3ff)) || ProfundidadFlag(f) != (p & 31) ||
+            j != static_cast<int32_t>(clave ^ static_cast<uint32_t>(p)) + 1)
+          malas[h]++;
+      }
+    });
+  }
+  for (std::thread &t : hilos) t.join();
+  for (int h = 0; h < 4; h++) {
+    EXPECT_EQ(malas[h], 0) << "thread " << h;
+    EXPECT_GT(aciertos[h], 0) << "thread " << h;
+  }
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST(UciCommand, IdentificationAndDefaultOptionsInOrder) {
       "option name MultiPV type spin default 1 min 1 max 64",
       "option name Ponder type check default false",
       "option name Clear Hash type button",
+      "option name Threads type spin default 1 min 1 max 128",
       "uciok",
   };
   // The two book options are shown only when the SQLite library was loaded, which it
@@ -165,7 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The button takes no value and changes no option line.
         OptionCase{{"setoption name Hash value 64", "setoption name Clear Hash"}, "Hash",
                    "option name Hash type spin default 64 min 2 max 2048"},
-        OptionCase{{"setoption name Clear Hash"}, "Clear Hash", "option name Clear Hash type button"}));
+        OptionCase{{"setoption name Clear Hash"}, "Clear Hash", "option name Clear Hash type button"},
+        // More threads than cores is allowed; values outside 1..128 are held to the range.
+        OptionCase{{"setoption name Threads value 4"}, "Threads",
+                   "option name Threads type spin default 4 min 1 max 128"},
+        OptionCase{{"setoption name Threads value 6", "setoption name Threads value 1"}, "Threads",
+                   "option name Threads type spin default 1 min 1 max 128"},
+        OptionCase{{"setoption name Threads value 0"}, "Threads",
+                   "option name Threads type spin default 1 min 1 max 128"},
+        OptionCase{{"setoption name Threads value 129"}, "Threads",
+                   "option name Threads type spin default 128 min 1 max 128"}));
 
 // Runs one setoption line through the handlers of this process.
 static void Set(const std::string &line) {
