@@ -278,18 +278,20 @@ TEST(Threads, TablesAndGamesChangedBetweenSearches) {
   EXPECT_EQ(m.Wait(), 0);
 }
 
+// The new count is sent in the same write as the stop of a running search and the next
+// go: the helpers it starts must wait for that go, not run the search that has ended.
 TEST(Threads, ThreadCountChangedBetweenSearches) {
   Motor m(4);
   m.Send(kMedioJuego);
-  for (int hilos : {1, 8, 2, 4, 1}) {
+  for (int hilos : {1, 8, 2, 64, 4, 1, 3}) {
     SCOPED_TRACE("then Threads " + std::to_string(hilos));
-    // The change sent right after the stop of a running search, then searches on the new count.
     m.Send("go infinite");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m.Write("stop\nsetoption name Threads value " + std::to_string(hilos) + "\n");
-    RespuestaLegal(m, kMedioJuego, m.ReadUntil("bestmove", 5000), "go infinite, stop");
-    m.Send("go depth 8");
-    RespuestaLegal(m, kMedioJuego, m.ReadUntil("bestmove", 120000), "go depth 8");
+    m.Write("stop\nsetoption name Threads value " + std::to_string(hilos) + "\ngo depth 8\n");
+    std::vector<std::string> parada = m.ReadUntil("bestmove", 5000);
+    std::vector<std::string> siguiente = m.ReadUntil("bestmove", 120000);
+    RespuestaLegal(m, kMedioJuego, parada, "go infinite, stop");
+    RespuestaLegal(m, kMedioJuego, siguiente, "go depth 8");
     m.Send("go movetime 200");
     RespuestaLegal(m, kMedioJuego, m.ReadUntil("bestmove", 5000), "go movetime 200");
   }
