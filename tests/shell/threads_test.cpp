@@ -183,12 +183,13 @@ TEST(Threads, OptionLineAndValuesOutOfRange) {
   std::vector<std::string> lineas = m.ReadUntil("uciok");
   EXPECT_NE(std::find(lineas.begin(), lineas.end(), "option name Threads type spin default 1 min 1 max 128"),
             lineas.end());
-  // Whatever the value, the engine keeps answering with a legal move.
-  for (const char *v : {"0", "-3", "129", "100000", "two", "1", "128", "3"}) {
+  // Whatever the value, the engine keeps answering with a legal move; each new count
+  // comes after searches on other counts and right before a go.
+  for (const char *v : {"0", "-3", "129", "100000", "two", "1", "128", "3", "1", "128", "2", "64", "128", "3"}) {
     m.Send(std::string("setoption name Threads value ") + v);
     m.Send("position startpos");
     m.Send("go depth 6");
-    std::vector<std::string> r = m.ReadUntil("bestmove", 60000);
+    std::vector<std::string> r = m.ReadUntil("bestmove", 30000);
     ASSERT_FALSE(r.empty()) << "Threads " << v << ": no bestmove";
     m.Send("position startpos");
     EXPECT_TRUE(RootMoves(m).count(Palabra(r.back(), "bestmove"))) << "Threads " << v << ": " << r.back();
