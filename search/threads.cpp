@@ -138,6 +138,12 @@ void PararAuxiliares() {
   pool.terminados.wait(l, [] { return pool.activos == 0; });
 }
 
+// The helpers that have not yet ended the current search; 0 between searches.
+int AuxiliaresBuscando() {
+  std::lock_guard<std::mutex> g(pool.cerrojo);
+  return pool.activos;
+}
+
 // 1 keeps the helpers out of the searches that follow (the bench), 0 lets them in again.
 void PausarAuxiliares(int pausa) { enPausa = pausa; }
 

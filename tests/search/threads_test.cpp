@@ -29,18 +29,22 @@ void BuscarProfundidad(const std::string &fen, int profundidad, int hilos) {
 }
 
 // Helpers made after earlier searches wait for the next one: were one to take the last
-// search number for a new search, the main thread would count it as done while another
-// still searched, and its counters would move after the search had returned.
+// search number for a new search, it would count itself done for a search it never ran,
+// and the main thread could go on while another helper still searched.
 TEST(HilosBusqueda, SearchReturnsOnceEveryHelperHasStopped) {
   CrearTransposicion(2);
   const char *fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9";
   for (int ronda = 0; ronda < 12; ronda++) {
     BuscarProfundidad(fen, 7, 3);
     CrearHilos(1);
+    CrearHilos(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(AuxiliaresBuscando(), 0) << "round " << ronda << ": new helpers took a search";
     BuscarProfundidad(fen, 8, 2 + ronda % 3);
     EXPECT_GT(NodosUltimaBusqueda, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(NodosAuxiliares(), 0u) << "round " << ronda << ": a helper still searched";
+    EXPECT_EQ(AuxiliaresBuscando(), 0) << "round " << ronda;
   }
   CrearHilos(1);
   EXPECT_EQ(NumeroHilos(), 1);
