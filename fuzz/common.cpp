@@ -67,6 +67,9 @@ void RestablecerMotor() {
       "setoption name EndGamesTableBasesCache value 16",
       "setoption name UCI_Chess960 value false",
       "setoption name UCI_Chess960CastlingSign value UCI",
+      "setoption name MultiPV value 1",
+      "setoption name Ponder value false",
+      "setoption name Threads value 1",
   };
   for (const char *o : opciones) DespacharLinea(o);
   if (TT_Opciones.Megas != 2) DespacharLinea("setoption name Hash value 2");

@@ -273,6 +273,7 @@ void CrearHilos(int n);            // n search threads in all (Threads option; 1
 int  NumeroHilos();                // search threads, the main one included
 void ArrancarAuxiliares();         // main thread, search start: helpers search its root
 void PararAuxiliares();            // main thread, search end: returns once all have stopped
+int  AuxiliaresBuscando();         // helpers still in the current search; 0 between searches
 void PausarAuxiliares(int pausa);  // 1 while the bench runs: it searches on one thread
 void ComprobarAuxiliar();          // a helper's clock check: publish counters, take the stop
 uint64_t NodosAuxiliares();        // helpers' published counters of this search, summed

@@ -58,10 +58,10 @@ void Publicar() {
 }
 
 // A helper's life: wait for a search, copy the root, search it, report, until the end.
-void Bucle(int indice, TipoAuxiliar *a) {
+// vista is the number of the last search when the helper was made: it waits for the next.
+void Bucle(int indice, TipoAuxiliar *a, uint64_t vista) {
   HiloAuxiliar = indice;
   propio = a;
-  uint64_t vista = 0;
   std::unique_lock<std::mutex> l(pool.cerrojo);
   for (;;) {
     pool.aviso.wait(l, [&] { return pool.salirHilos || pool.numeroBusqueda != vista; });
@@ -105,7 +105,7 @@ void CrearHilos(int n) {
   for (int i = 1; i < n; i++) {
     auxiliares.push_back(std::make_unique<TipoAuxiliar>());
     TipoAuxiliar *a = auxiliares.back().get();
-    a->Hilo = std::thread(Bucle, i, a);
+    a->Hilo = std::thread(Bucle, i, a, pool.numeroBusqueda);
   }
 }
 
@@ -136,6 +136,12 @@ void PararAuxiliares() {
   detenerAuxiliares.store(1, std::memory_order_relaxed);
   std::unique_lock<std::mutex> l(pool.cerrojo);
   pool.terminados.wait(l, [] { return pool.activos == 0; });
+}
+
+// The helpers that have not yet ended the current search; 0 between searches.
+int AuxiliaresBuscando() {
+  std::lock_guard<std::mutex> g(pool.cerrojo);
+  return pool.activos;
 }
 
 // 1 keeps the helpers out of the searches that follow (the bench), 0 lets them in again.

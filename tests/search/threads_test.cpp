@@ -1,0 +1,65 @@
+// Helper threads of the search, in this process: a search returns only once every helper
+// has stopped, whatever the Threads changes before it; helpers skip depths in blocks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core_position.h"
+
+namespace {
+
+// A fixed-depth search of the position with no clock and no input read, on hilos
+// threads set just before it (so that new helpers start while the search starts).
+void BuscarProfundidad(const std::string &fen, int profundidad, int hilos) {
+  PonerPosicion(fen);
+  A_Inicio(1);
+  TipoJuego.ModoTiempo = 0;
+  TipoJuego.Infinito = 0;
+  TipoJuego.Mate = 0;
+  TipoJuego.ProfundidadMaxima = profundidad + 1;
+  NumeroMovimientosRaiz = 0;
+  EntradaPausada = 1;
+  testing::internal::CaptureStdout();
+  CrearHilos(hilos);
+  Buscar();
+  const std::string salida = testing::internal::GetCapturedStdout();
+  EntradaPausada = 0;
+  EXPECT_NE(salida.find("bestmove "), std::string::npos) << salida;
+}
+
+// Helpers made after earlier searches wait for the next one: were one to take the last
+// search number for a new search, it would count itself done for a search it never ran,
+// and the main thread could go on while another helper still searched.
+TEST(HilosBusqueda, SearchReturnsOnceEveryHelperHasStopped) {
+  CrearTransposicion(2);
+  const char *fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9";
+  for (int ronda = 0; ronda < 12; ronda++) {
+    BuscarProfundidad(fen, 7, 3);
+    CrearHilos(1);
+    CrearHilos(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(AuxiliaresBuscando(), 0) << "round " << ronda << ": new helpers took a search";
+    BuscarProfundidad(fen, 8, 2 + ronda % 3);
+    EXPECT_GT(NodosUltimaBusqueda, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(NodosAuxiliares(), 0u) << "round " << ronda << ": a helper still searched";
+    EXPECT_EQ(AuxiliaresBuscando(), 0) << "round " << ronda;
+  }
+  CrearHilos(1);
+  EXPECT_EQ(NumeroHilos(), 1);
+}
+
+// Helpers 1 and 2 search complementary depths, and every helper searches some depths and
+// skips others in every eight: none stays idle, none repeats the main thread's work.
+TEST(HilosBusqueda, HelpersSpreadOverTheDepths) {
+  for (int d = 1; d < 64; d++) EXPECT_NE(SaltarProfundidad(1, d), SaltarProfundidad(2, d)) << d;
+  for (int h = 1; h < MAX_HILOS; h++)
+    for (int d = 1; d + 8 < 64; d++) {
+      int buscadas = 0;
+      for (int k = d; k < d + 8; k++) buscadas += !SaltarProfundidad(h, k);
+      ASSERT_TRUE(buscadas > 0 && buscadas < 8) << "helper " << h << " from depth " << d;
+    }
+}
+
+}  // namespace
