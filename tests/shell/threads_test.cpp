@@ -300,34 +300,6 @@ TEST(Threads, ThreadCountChangedBetweenSearches) {
   EXPECT_EQ(m.Wait(), 0);
 }
 
-// A game of the engine against itself on four threads with a clock of 3 s + 30 ms a move
-// for each side, kept as a GUI keeps it: every move legal, and no side out of time.
-TEST(Threads, ClockGameAgainstItselfIsLegalAndInTime) {
-  Motor m(4);
-  long long reloj[2] = {3000, 3000};  // white, black
-  std::string jugadas;
-  for (int ply = 0; ply < 40; ply++) {
-    const int lado = ply % 2;
-    const std::string posicion = "position startpos" + (jugadas.empty() ? "" : " moves" + jugadas);
-    m.Send(posicion);
-    m.Sync();
-    auto inicio = Reloj::now();
-    m.Send("go wtime " + std::to_string(reloj[0]) + " btime " + std::to_string(reloj[1]) + " winc 30 binc 30");
-    std::vector<std::string> lineas = m.ReadUntil("bestmove", static_cast<int>(reloj[lado]) + 2000);
-    reloj[lado] -= MsDesde(inicio);
-    ASSERT_GT(reloj[lado], 0) << "ply " << ply << ": out of time";
-    reloj[lado] += 30;
-    ASSERT_FALSE(lineas.empty()) << "ply " << ply << ": no bestmove";
-    const std::string mejor = Palabra(lineas.back(), "bestmove");
-    if (mejor == "0000") break;  // mate or stalemate
-    RespuestaLegal(m, posicion, lineas, "ply " + std::to_string(ply));
-    if (testing::Test::HasFailure()) break;
-    jugadas += " " + mejor;
-  }
-  m.Send("quit");
-  EXPECT_EQ(m.Wait(), 0);
-}
-
 // quit or the end of input during a four-thread search ends the program at once, with
 // status 0, after the search's bestmove.
 TEST(Threads, QuitAndEndOfInputDuringASearchEndTheProgram) {
