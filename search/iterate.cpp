@@ -1,6 +1,6 @@
-// Iterative deepening with aspiration windows, the late-move tables and the per-search reset.
-// Owns lmr, lmp, _lowerbound, NodosUltimaBusqueda, LineasPV and the MultiPV lines; writes
-// the search fields of TipoJuego.
+// Iterative deepening with aspiration windows (the main thread's and the helpers'), the
+// late-move tables and the per-search reset. Owns lmr, lmp, _lowerbound,
+// NodosUltimaBusqueda, LineasPV and the MultiPV lines; writes the search fields of TipoJuego.
 #include <cmath>
 #include <cstring>
 

@@ -1,5 +1,5 @@
-// The transposition table: allocation, clearing, probe, store, ageing and hashfull.
-// Owns TT_Opciones and TT_Datos.
+// The transposition table shared by the search threads: allocation, clearing, probe,
+// store, ageing and hashfull. Owns TT_Opciones, TT_Datos and each thread's TT_Ocupadas.
 #include <sys/mman.h>
 
 #include <cstddef>

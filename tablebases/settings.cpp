@@ -1,5 +1,5 @@
 // The tablebase settings record, shared by the Scorpio and the Gaviota side, and the
-// check of its path. Owns TablaDeFinales.
+// check of its path. Owns TablaDeFinales, AciertosTablas and CerrojoSondeo.
 #include <cstring>
 
 #include "tablebases/tablebases.h"
