@@ -22,17 +22,24 @@ struct TipoAuxiliar {
   std::atomic<uint32_t> Aciertos{0};
 };
 
-std::vector<std::unique_ptr<TipoAuxiliar>> auxiliares;  // written by the main thread only
-std::mutex cerrojo;                  // guards the fields below down to the root records
-std::condition_variable aviso;       // helpers wait on it for a search or the end
-std::condition_variable terminados;  // the main thread waits on it for the helpers
-uint64_t numeroBusqueda = 0;         // grows by one for every search the helpers run
-int activos = 0;                     // helpers still in the current search
-bool salirHilos = false;
-// The root the helpers copy; written under cerrojo before numeroBusqueda grows.
-TipoTablero tableroRaiz;
-TipoBando blancasRaiz, negrasRaiz;
-TipoControl juegoRaiz;
+// The pool. It is never destroyed: a program that ends without CrearHilos(1) (a test
+// process) must not run the destructors of joinable threads or of a condition variable
+// that helpers wait on.
+struct TipoPool {
+  std::vector<std::unique_ptr<TipoAuxiliar>> auxiliares;  // written by the main thread only
+  std::mutex cerrojo;                  // guards the fields below down to the root records
+  std::condition_variable aviso;       // helpers wait on it for a search or the end
+  std::condition_variable terminados;  // the main thread waits on it for the helpers
+  uint64_t numeroBusqueda = 0;         // grows by one for every search the helpers run
+  int activos = 0;                     // helpers still in the current search
+  bool salirHilos = false;
+  // The root the helpers copy; written under cerrojo before numeroBusqueda grows.
+  TipoTablero tableroRaiz;
+  TipoBando blancasRaiz, negrasRaiz;
+  TipoControl juegoRaiz;
+};
+TipoPool &pool = *new TipoPool;
+auto &auxiliares = pool.auxiliares;
 
 std::atomic<int> detenerAuxiliares{0};  // 1: every helper ends its search
 int enPausa = 0;                        // 1 while the bench runs: no helper starts
@@ -55,35 +62,35 @@ void Bucle(int indice, TipoAuxiliar *a) {
   HiloAuxiliar = indice;
   propio = a;
   uint64_t vista = 0;
-  std::unique_lock<std::mutex> l(cerrojo);
+  std::unique_lock<std::mutex> l(pool.cerrojo);
   for (;;) {
-    aviso.wait(l, [&] { return salirHilos || numeroBusqueda != vista; });
-    if (salirHilos) return;
-    vista = numeroBusqueda;
-    TableroGlobal = tableroRaiz;
-    Blancas = blancasRaiz;
-    Negras = negrasRaiz;
-    TipoJuego = juegoRaiz;
+    pool.aviso.wait(l, [&] { return pool.salirHilos || pool.numeroBusqueda != vista; });
+    if (pool.salirHilos) return;
+    vista = pool.numeroBusqueda;
+    TableroGlobal = pool.tableroRaiz;
+    Blancas = pool.blancasRaiz;
+    Negras = pool.negrasRaiz;
+    TipoJuego = pool.juegoRaiz;
     l.unlock();
     ReiniciarHilo();
     BuscarAuxiliar();
     Publicar();
     ReiniciarHilo();
     l.lock();
-    if (--activos == 0) terminados.notify_all();
+    if (--pool.activos == 0) pool.terminados.notify_all();
   }
 }
 
 // Ends and joins every helper; they are all idle between searches.
 void TerminarAuxiliares() {
   {
-    std::lock_guard<std::mutex> g(cerrojo);
-    salirHilos = true;
+    std::lock_guard<std::mutex> g(pool.cerrojo);
+    pool.salirHilos = true;
   }
-  aviso.notify_all();
+  pool.aviso.notify_all();
   for (auto &a : auxiliares) a->Hilo.join();
   auxiliares.clear();
-  salirHilos = false;
+  pool.salirHilos = false;
 }
 
 }  // namespace
@@ -110,16 +117,16 @@ int NumeroHilos() { return static_cast<int>(auxiliares.size()) + 1; }
 void ArrancarAuxiliares() {
   if (auxiliares.empty() || enPausa) return;
   {
-    std::lock_guard<std::mutex> g(cerrojo);
-    tableroRaiz = TableroGlobal;
-    blancasRaiz = Blancas;
-    negrasRaiz = Negras;
-    juegoRaiz = TipoJuego;
+    std::lock_guard<std::mutex> g(pool.cerrojo);
+    pool.tableroRaiz = TableroGlobal;
+    pool.blancasRaiz = Blancas;
+    pool.negrasRaiz = Negras;
+    pool.juegoRaiz = TipoJuego;
     detenerAuxiliares.store(0, std::memory_order_relaxed);
-    activos = static_cast<int>(auxiliares.size());
-    numeroBusqueda++;
+    pool.activos = static_cast<int>(auxiliares.size());
+    pool.numeroBusqueda++;
   }
-  aviso.notify_all();
+  pool.aviso.notify_all();
 }
 
 // Called by the main thread when its search ends: returns once every helper has stopped,
@@ -127,8 +134,8 @@ void ArrancarAuxiliares() {
 void PararAuxiliares() {
   if (auxiliares.empty()) return;
   detenerAuxiliares.store(1, std::memory_order_relaxed);
-  std::unique_lock<std::mutex> l(cerrojo);
-  terminados.wait(l, [] { return activos == 0; });
+  std::unique_lock<std::mutex> l(pool.cerrojo);
+  pool.terminados.wait(l, [] { return pool.activos == 0; });
 }
 
 // 1 keeps the helpers out of the searches that follow (the bench), 0 lets them in again.
@@ -142,21 +149,15 @@ void ComprobarAuxiliar() {
 }
 
 // The helpers' published counters of the current search, summed; 0 without helpers.
-uint64_t NodosAuxiliares() {
-  uint64_t n = 0;
-  for (const auto &a : auxiliares) n += a->Nodos.load(std::memory_order_relaxed);
+template <typename T>
+static T Sumar(std::atomic<T> TipoAuxiliar::*contador) {
+  T n = 0;
+  for (const auto &a : auxiliares) n += ((*a).*contador).load(std::memory_order_relaxed);
   return n;
 }
-uint32_t OcupadasAuxiliares() {
-  uint32_t n = 0;
-  for (const auto &a : auxiliares) n += a->Ocupadas.load(std::memory_order_relaxed);
-  return n;
-}
-uint32_t AciertosAuxiliares() {
-  uint32_t n = 0;
-  for (const auto &a : auxiliares) n += a->Aciertos.load(std::memory_order_relaxed);
-  return n;
-}
+uint64_t NodosAuxiliares() { return Sumar(&TipoAuxiliar::Nodos); }
+uint32_t OcupadasAuxiliares() { return Sumar(&TipoAuxiliar::Ocupadas); }
+uint32_t AciertosAuxiliares() { return Sumar(&TipoAuxiliar::Aciertos); }
 
 // Clears the published counters; by the main thread's per-search reset, helpers idle.
 void VaciarContadoresAuxiliares() {

@@ -2,6 +2,11 @@
 // table that could not be allocated.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
 #include "core_position.h"
 
 namespace {
@@ -232,6 +237,67 @@ TEST_F(TablaTT, FailedAllocationLeavesNoTable) {
   ASSERT_NE(TT_Datos, nullptr);
   Poner(42, 5, 100, COTA_EXACTA, 0x3fc0abc);
   EXPECT_EQ(Leer(42, &p, &j, &f), 1);
+}
+
+// An entry is stored as a key word and a data word. A probe that finds the key word of
+// one store beside the data word of another (two threads storing into one entry at once)
+// must miss rather than take a score, bound or depth that was never stored for the key.
+TEST_F(TablaTT, TornEntryMisses) {
+  const uint32_t k = 4242;
+  const size_t i = static_cast<size_t>(k % TT_Opciones.NumeroCubetas) * 3;
+  char a[16], b[16], mezcla[16];
+  Poner(k, 5, 100, COTA_EXACTA, 0x3fc0abc);
+  std::memcpy(a, TT_Datos + i, 16);
+  Poner(k, 9, -250, COTA_INFERIOR, 0x3fc1234);
+  std::memcpy(b, TT_Datos + i, 16);
+  int p = 0, j = 0, f = 0;
+  for (int orden = 0; orden < 2; orden++) {
+    std::memcpy(mezcla, orden ? b : a, 8);
+    std::memcpy(mezcla + 8, orden ? a + 8 : b + 8, 8);
+    std::memcpy(TT_Datos + i, mezcla, 16);
+    EXPECT_EQ(Leer(k, &p, &j, &f), 0) << "key word of store " << (orden ? "2" : "1");
+  }
+  std::memcpy(TT_Datos + i, a, 16);
+  ASSERT_EQ(Leer(k, &p, &j, &f), 1);
+  EXPECT_EQ(p, 100);
+  EXPECT_EQ(j, 0x3fc0abc);
+  EXPECT_EQ(ProfundidadFlag(f), 5);
+}
+
+// Four threads store and probe a few keys of one bucket at once, each store's fields
+// derived from its key and a random number (the move never 0, which would keep the
+// entry's old move): every hit gives fields that one store wrote together for that key.
+TEST_F(TablaTT, ConcurrentStoresAndProbesGiveWholeEntries) {
+  const uint32_t n = TT_Opciones.NumeroCubetas;
+  std::vector<std::thread> hilos;
+  std::vector<int> malas(4, 0), aciertos(4, 0);
+  for (int h = 0; h < 4; h++) {
+    hilos.emplace_back([&, h] {
+      std::mt19937 azar(static_cast<unsigned>(h + 1));
+      for (int paso = 0; paso < 100000; paso++) {
+        const uint32_t clave = 77 + n * (azar() % 6);
+        TableroGlobal.Ply = 0;
+        TableroGlobal.Clave = clave;
+        const int r = static_cast<int>(azar() % 4000);
+        if (azar() & 1) {
+          AlmacenarPosicion(r & 31, r, r ^ static_cast<int>(clave & 0x3ff), COTA_EXACTA,
+                            static_cast<int32_t>(clave ^ static_cast<uint32_t>(r)) + 1);
+          continue;
+        }
+        int p = 0, e = 0, j = 0, f = 0;
+        if (!RecuperarPosicion(&p, &e, &j, &f)) continue;
+        aciertos[h]++;
+        if (e != (p ^ static_cast<int>(clave & 0x3ff)) || ProfundidadFlag(f) != (p & 31) ||
+            j != static_cast<int32_t>(clave ^ static_cast<uint32_t>(p)) + 1)
+          malas[h]++;
+      }
+    });
+  }
+  for (std::thread &t : hilos) t.join();
+  for (int h = 0; h < 4; h++) {
+    EXPECT_EQ(malas[h], 0) << "thread " << h;
+    EXPECT_GT(aciertos[h], 0) << "thread " << h;
+  }
 }
 
 }  // namespace
