@@ -19,3 +19,9 @@ set_tests_properties(search_selfplay PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABE
 add_test(NAME search_selfplay_threads
          COMMAND orbenil-selfplay --a Threads=4 --b Threads=4 $<TARGET_FILE:orbenil> 1 20000 200 80)
 set_tests_properties(search_selfplay_threads PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE LABELS nosanitize)
+
+# The self-play driver against scripted engines (no search, a few seconds): the score from
+# A's side, each side's options, and every kind of failure counted.
+add_test(NAME search_selfplay_driver
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/search/selfplay_driver.sh $<TARGET_FILE:orbenil-selfplay>)
+set_tests_properties(search_selfplay_driver PROPERTIES TIMEOUT 120)
