@@ -197,8 +197,9 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
     std::string jugada = Palabra(lineas.back(), "bestmove");
     reloj[color] -= usado;
     if (reloj[color] < 0) {
-      std::snprintf(buf, sizeof buf, "game %d ply %d: %s overran its clock by %ld ms\n", numero,
-                    ply, quien, -reloj[color]);
+      std::snprintf(buf, sizeof buf,
+                    "game %d ply %d: %s overran its clock by %ld ms (had %ld ms, inc %d ms)\n",
+                    numero, ply, quien, -reloj[color], reloj[color] + usado, incremento);
       texto += buf;
       d.fallo = EXCESO_TIEMPO;
       return d;
