@@ -11,3 +11,17 @@ add_test(NAME search_selfplay
          COMMAND orbenil-selfplay $<TARGET_FILE:orbenil> 2 2000 20 120)
 # Wall-clock bound: run alone, and not in the slower sanitizer build.
 set_tests_properties(search_selfplay PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS nosanitize)
+
+# The 4-thread clock game: the engine at Threads 4 plays itself at 20 s + 0.2 s, at most
+# 80 plies (under a minute); every move legal, no clock overrun. At 80 plies each clock
+# still holds seconds, a margin that a loaded 2-core machine (four threads on two cores)
+# cannot eat up, while every move still runs under the time manager.
+add_test(NAME search_selfplay_threads
+         COMMAND orbenil-selfplay --a Threads=4 --b Threads=4 $<TARGET_FILE:orbenil> 1 20000 200 80)
+set_tests_properties(search_selfplay_threads PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE LABELS nosanitize)
+
+# The self-play driver against scripted engines (no search, a few seconds): the score from
+# A's side, each side's options, and every kind of failure counted.
+add_test(NAME search_selfplay_driver
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/search/selfplay_driver.sh $<TARGET_FILE:orbenil-selfplay>)
+set_tests_properties(search_selfplay_driver PROPERTIES TIMEOUT 120)
