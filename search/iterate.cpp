@@ -276,7 +276,9 @@ void Buscar() {
     previo = puntos;
     TipoJuego.Profundidad++;
   }
-  PararAuxiliares();
+  // The helpers stop now; the bestmove does not wait for them (a helper the system has not
+  // scheduled could make it late), the return from the search does.
+  DetenerAuxiliares();
   // A held search (infinite, ponder) that ended by itself, on a repeated mate score or
   // the depth bound, keeps its result until "stop" or "quit" (or a "ponderhit" that
   // ends the hold).
@@ -286,8 +288,9 @@ void Buscar() {
     EsperarDetener();
     BusquedaEnEspera = 0;
   }
-  NodosUltimaBusqueda = TipoJuego.Nodos + NodosAuxiliares();
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
+  PararAuxiliares();
+  NodosUltimaBusqueda = TipoJuego.Nodos + NodosAuxiliares();
   A_Inicio(0);
 }
 

@@ -272,7 +272,8 @@ extern POR_HILO int HiloAuxiliar;            // 0 in the main thread, i in helpe
 void CrearHilos(int n);            // n search threads in all (Threads option; 1 at shutdown)
 int  NumeroHilos();                // search threads, the main one included
 void ArrancarAuxiliares();         // main thread, search start: helpers search its root
-void PararAuxiliares();            // main thread, search end: returns once all have stopped
+void DetenerAuxiliares();          // main thread, search end: helpers stop soon
+void PararAuxiliares();            // main thread, after the bestmove: returns once all have stopped
 int  AuxiliaresBuscando();         // helpers still in the current search; 0 between searches
 void PausarAuxiliares(int pausa);  // 1 while the bench runs: it searches on one thread
 void ComprobarAuxiliar();          // a helper's clock check: publish counters, take the stop

@@ -129,11 +129,14 @@ void ArrancarAuxiliares() {
   pool.aviso.notify_all();
 }
 
-// Called by the main thread when its search ends: returns once every helper has stopped,
-// so that the table and the root records are the main thread's again.
+// Called by the main thread when its search ends: every helper stops within 1024 nodes.
+void DetenerAuxiliares() { detenerAuxiliares.store(1, std::memory_order_relaxed); }
+
+// Called by the main thread after its search: returns once every helper has stopped, so
+// that the table and the root records are the main thread's again.
 void PararAuxiliares() {
   if (auxiliares.empty()) return;
-  detenerAuxiliares.store(1, std::memory_order_relaxed);
+  DetenerAuxiliares();
   std::unique_lock<std::mutex> l(pool.cerrojo);
   pool.terminados.wait(l, [] { return pool.activos == 0; });
 }
