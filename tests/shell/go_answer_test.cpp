@@ -12,19 +12,6 @@
 
 namespace {
 
-using Reloj = std::chrono::steady_clock;
-
-long long MsDesde(Reloj::time_point inicio) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
-}
-
-// The value after " key " in an info line, or -1.
-long long Campo(const std::string &linea, const std::string &clave) {
-  size_t at = linea.find(" " + clave + " ");
-  if (at == std::string::npos) return -1;
-  return std::stoll(linea.substr(at + clave.size() + 2));
-}
-
 // No bestmove for a while, and none before a readyok: the search holds its answer.
 void SinRespuesta(EngineProcess &motor, const std::string &go, int ms) {
   EXPECT_TRUE(motor.ReadUntil("bestmove", ms).empty()) << go << " answered by itself";

@@ -18,19 +18,6 @@
 
 namespace {
 
-using Reloj = std::chrono::steady_clock;
-
-long long MsDesde(Reloj::time_point inicio) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
-}
-
-// The value after " key " in a line, or -1.
-long long Campo(const std::string &linea, const std::string &clave) {
-  size_t at = linea.find(" " + clave + " ");
-  if (at == std::string::npos) return -1;
-  return std::stoll(linea.substr(at + clave.size() + 2));
-}
-
 // The word after "key " in a line ("" when absent).
 std::string Palabra(const std::string &linea, const std::string &clave) {
   std::istringstream in(linea);

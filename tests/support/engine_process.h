@@ -1,6 +1,7 @@
 // The engine started as a real child process, talked to over pipes, as a GUI does.
 #pragma once
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,3 +54,16 @@ std::string LoneEngineCopy(const std::string &tag);
 
 // The legal moves of the engine's current position, read from its "perftdiv 1".
 std::set<std::string> RootMoves(EngineProcess &engine);
+
+// Milliseconds of the steady clock since inicio.
+using Reloj = std::chrono::steady_clock;
+inline long long MsDesde(Reloj::time_point inicio) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
+}
+
+// The number after " key " in an output line (an info line's "nodes", "time"), or -1.
+inline long long Campo(const std::string &linea, const std::string &clave) {
+  size_t at = linea.find(" " + clave + " ");
+  if (at == std::string::npos) return -1;
+  return std::stoll(linea.substr(at + clave.size() + 2));
+}
