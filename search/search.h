@@ -270,6 +270,7 @@ void Benchmark();                  // the "bench" command: fixed-depth searches,
 constexpr int MAX_HILOS = 128;               // Threads option maximum
 extern POR_HILO int HiloAuxiliar;            // 0 in the main thread, i in helper i
 void CrearHilos(int n);            // n search threads in all (Threads option; 1 at shutdown)
+extern int HilosSimularFallo;      // tests only: helper i >= this is refused as by the system; 0 = none
 int  NumeroHilos();                // search threads, the main one included
 void ArrancarAuxiliares();         // main thread, search start: helpers search its root
 void DetenerAuxiliares();          // main thread, search end: helpers stop soon

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "tablebases/tablebases.h"
 
 POR_HILO int HiloAuxiliar = 0;
+int HilosSimularFallo = 0;
 
 namespace {
 
@@ -97,6 +99,7 @@ void TerminarAuxiliares() {
 
 // Sets the number of search threads to n (1..128): the helpers beyond the main thread
 // are ended and new ones started; called by the Threads option and at shutdown (1).
+// When the system refuses a thread, the search runs on those already started.
 void CrearHilos(int n) {
   if (n < 1) n = 1;
   if (n > MAX_HILOS) n = MAX_HILOS;
@@ -105,7 +108,14 @@ void CrearHilos(int n) {
   for (int i = 1; i < n; i++) {
     auxiliares.push_back(std::make_unique<TipoAuxiliar>());
     TipoAuxiliar *a = auxiliares.back().get();
-    a->Hilo = std::thread(Bucle, i, a, pool.numeroBusqueda);
+    try {
+      if (HilosSimularFallo > 0 && i >= HilosSimularFallo)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      a->Hilo = std::thread(Bucle, i, a, pool.numeroBusqueda);
+    } catch (const std::system_error &) {
+      auxiliares.pop_back();
+      break;
+    }
   }
 }
 

@@ -50,6 +50,24 @@ TEST(HilosBusqueda, SearchReturnsOnceEveryHelperHasStopped) {
   EXPECT_EQ(NumeroHilos(), 1);
 }
 
+// A system that refuses a thread leaves the helpers already started: the count says so,
+// searches run on them, and a later count starts afresh.
+TEST(HilosBusqueda, RefusedThreadLeavesTheOnesStarted) {
+  CrearTransposicion(2);
+  const char *fen = "r2q1rk1/1b2bppp/p2ppn2/1p6/3NP3/1BN1Q3/PPP2PPP/R4RK1 w - - 0 13";
+  HilosSimularFallo = 3;
+  CrearHilos(8);
+  EXPECT_EQ(NumeroHilos(), 3);
+  BuscarProfundidad(fen, 7, 8);
+  EXPECT_EQ(NumeroHilos(), 3);
+  EXPECT_EQ(AuxiliaresBuscando(), 0);
+  HilosSimularFallo = 0;
+  CrearHilos(5);
+  EXPECT_EQ(NumeroHilos(), 5);
+  BuscarProfundidad(fen, 7, 1);
+  EXPECT_EQ(NumeroHilos(), 1);
+}
+
 // Helpers 1 and 2 search complementary depths, and every helper searches some depths and
 // skips others in every eight: none stays idle, none repeats the main thread's work.
 TEST(HilosBusqueda, HelpersSpreadOverTheDepths) {
