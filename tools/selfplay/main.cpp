@@ -84,6 +84,61 @@ std::string Palabra(const std::string &linea, const std::string &clave) {
   return linea.substr(p, fin == std::string::npos ? std::string::npos : fin - p);
 }
 
+// --- Score records for the win/draw/loss model (--wdl-data): one line per searched move,
+// "score material ply result", the score in centipawns for the side to move as the
+// engine's last info line gave it, the material of both sides (pawn 1, knight and bishop 3,
+// rook 5, queen 9) and the ply before the move, and the game's result for that side.
+struct RegistroWdl {
+  int puntos, material, ply, bando;  // bando: 1 white to move, 0 black
+};
+
+// The material of both sides on the driver's board, in pawn units.
+int MaterialTablero() {
+  static const int valor[5] = {1, 3, 3, 5, 9};
+  int total = 0;
+  for (int i = 0; i < 5; i++) total += valor[i] * (Blancas.Cuenta[i] + Negras.Cuenta[i]);
+  return total;
+}
+
+// The centipawn score of the last info line with one (line 1 of a MultiPV search); false
+// when the engine printed none or scored a mate.
+bool PuntosUltimaInfo(const std::vector<std::string> &lineas, int &puntos) {
+  for (auto l = lineas.rbegin(); l != lineas.rend(); ++l) {
+    if (l->rfind("info ", 0) != 0 || l->find(" score ") == std::string::npos) continue;
+    const std::string multipv = Palabra(*l, "multipv");
+    if (!multipv.empty() && multipv != "1") continue;
+    const std::string cp = Palabra(*l, "cp");
+    if (cp.empty()) return false;
+    puntos = std::atoi(cp.c_str());
+    return true;
+  }
+  return false;
+}
+
+// Appends a game's records to the file in one write, so that games played at once do not
+// mix their lines; resultado is +1 when white won, -1 when black won, 0 for a draw.
+void GuardarRegistrosWdl(const std::string &fichero, const std::vector<RegistroWdl> &registros,
+                         int resultado) {
+  std::string texto;
+  for (const RegistroWdl &r : registros) {
+    const int paraElBando = r.bando == 1 ? resultado : -resultado;
+    texto += std::to_string(r.puntos) + " " + std::to_string(r.material) + " " +
+             std::to_string(r.ply) + " " + std::to_string(paraElBando) + "\n";
+  }
+  const int fd = open(fichero.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  size_t hecho = 0;
+  while (hecho < texto.size()) {
+    ssize_t n = write(fd, texto.data() + hecho, texto.size() - hecho);
+    if (n <= 0) break;
+    hecho += static_cast<size_t>(n);
+  }
+  close(fd);
+}
+
+// The file the records go to; empty when none are kept.
+std::string FicheroWdl;
+
 // One side of the match: its binary and the options it gets after "uci", as name and value.
 struct Configuracion {
   std::string motor;
@@ -155,11 +210,13 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
     }
     movimientos += " " + p;
   }
+  const int pliesApertura = TableroGlobal.NumeroClaves;
   long reloj[2] = {tiempo, tiempo};  // [1] white, [0] black, as Turno
   std::map<uint32_t, int> vistas;
   vistas[TableroGlobal.Clave]++;
   std::string final = "draw by move limit";
   int resultado = 0;  // +1 white wins, -1 black wins, 0 draw
+  std::vector<RegistroWdl> registros;
   for (int ply = 0; ply < maxPly; ply++) {
     const int color = TableroGlobal.Turno == 1 ? 1 : 0;
     std::vector<int32_t> legales = JugadasLegales();
@@ -205,6 +262,9 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
       return d;
     }
     reloj[color] += incremento;
+    int puntos = 0;
+    if (!FicheroWdl.empty() && PuntosUltimaInfo(lineas, puntos))
+      registros.push_back({puntos, MaterialTablero(), pliesApertura + ply, color});
     if (!JugarTexto(jugada)) {
       texto += "game " + std::to_string(numero) + " ply " + std::to_string(ply) +
                ": illegal move \"" + jugada + "\" after" + movimientos + "\n";
@@ -224,6 +284,9 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
   }
   d.jugada = true;
   d.blancas = resultado;
+  // A game cut at the move limit has no result to learn from.
+  if (!FicheroWdl.empty() && final != "draw by move limit")
+    GuardarRegistrosWdl(FicheroWdl, registros, resultado);
   const int resultadoA = blancoEsA ? resultado : -resultado;
   d.puntosA = resultadoA + 1;
   std::snprintf(buf, sizeof buf,
@@ -290,6 +353,7 @@ void Uso() {
                "  --engine-b PATH   side B's binary (default: ENGINE)\n"
                "  -j K              K games at once (default 1)\n"
                "  --openings FILE   tab-separated opening lines, moves in the last field\n"
+               "  --wdl-data FILE   append \"score material ply result\" of every searched move\n"
                "Game 2i and 2i+1 play opening i, A white in the first; defaults: 4 games,\n"
                "2000 ms + 20 ms, 200 plies.\n");
 }
@@ -313,6 +377,8 @@ int main(int argc, char **argv) {
       motorB = argv[++i];
     } else if (a == "--openings" && conValor) {
       ficheroAperturas = argv[++i];
+    } else if (a == "--wdl-data" && conValor) {
+      FicheroWdl = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       Uso();
       return 2;
