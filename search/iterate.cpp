@@ -189,10 +189,22 @@ static void ImprimirIteracion(int lineas, int profundidad, int puntos, int cota)
     ImprimirVp(profundidad, puntos, cota);
     return;
   }
-  for (int i = 0; i < numeroTerminadas; i++) {
+  // A limited search may search more lines than it shows.
+  const int mostradas = LineasPV < numeroTerminadas ? LineasPV : numeroTerminadas;
+  for (int i = 0; i < mostradas; i++) {
     const TipoLineaPV &linea = lineasTerminadas[i];
-    ImprimirLineaVp(profundidad, linea.SelDepth, i + 1, linea.Puntos, 0, linea.Vp);
+    ImprimirLineaVp(profundidad, linea.SelDepth, LineasPV > 1 ? i + 1 : 0, linea.Puntos, 0, linea.Vp);
   }
+}
+
+// At limited strength, plays one of the last finished iteration's lines, drawn by score.
+static void ElegirJugadaLimitada() {
+  if (EloLimitado == 0 || numeroTerminadas < 2) return;
+  int puntos[MAX_LINEAS_PV];
+  for (int i = 0; i < numeroTerminadas; i++) puntos[i] = lineasTerminadas[i].Puntos;
+  const int32_t *vp = lineasTerminadas[ElegirLineaFuerza(puntos, numeroTerminadas)].Vp;
+  TipoJuego.MejorJugada = vp[0];
+  TipoJuego.JugadaPonder = vp[0] != 0 ? vp[1] : 0;
 }
 
 // Runs the whole search of the current position at depths 1, 2, ... below
@@ -214,7 +226,8 @@ void Buscar() {
   // A checkmated or stalemated root has no move to search; answer at once.
   int sinJugadas = !JugadasRaiz(1);
   // MultiPV: as many lines as asked for, at most one per legal root move.
-  int lineas = LineasPV > 1 ? JugadasRaiz(LineasPV < MAX_LINEAS_PV ? LineasPV : MAX_LINEAS_PV) : 1;
+  const int buscadas = LineasBusqueda(LineasPV);
+  int lineas = buscadas > 1 ? JugadasRaiz(buscadas < MAX_LINEAS_PV ? buscadas : MAX_LINEAS_PV) : 1;
   if (lineas < 1) lineas = 1;
   numeroTerminadas = 0;
   if (sinJugadas) {
@@ -272,6 +285,8 @@ void Buscar() {
         static_cast<float>(TiempoTrascurrido(&TipoJuego)) >= TipoJuego.TiempoMaximo) {
       break;
     }
+    // The node budget of a limited strength ends the search as the depth bound does.
+    if (FuerzaAgotada(TipoJuego.Nodos + NodosAuxiliares())) break;
     // Step 10.
     previo = puntos;
     TipoJuego.Profundidad++;
@@ -288,6 +303,7 @@ void Buscar() {
     EsperarDetener();
     BusquedaEnEspera = 0;
   }
+  ElegirJugadaLimitada();
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
   PararAuxiliares();
   NodosUltimaBusqueda = TipoJuego.Nodos + NodosAuxiliares();

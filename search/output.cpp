@@ -88,6 +88,13 @@ void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int
     printf("mate %d", DistanciaMate(puntos));
   } else {
     printf("cp %d", puntos);
+  }
+  if (MostrarWdl) {
+    int w, d, l;
+    ProbabilidadesWdl(puntos, MaterialWdl(), &w, &d, &l);
+    printf(" wdl %d %d %d", w, d, l);
+  }
+  if (!EsPuntuacionMate(puntos)) {
     if (cota == 1) printf(" lowerbound");
     else if (cota == -1) printf(" upperbound");
   }

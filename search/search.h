@@ -253,6 +253,26 @@ extern POR_HILO int NumeroExcluidos;                  // the root skips these; 0
 void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
                     int *d);                 // one widening step after a fail high or low
 
+// --- Limited strength (strength.cpp). A go with UCI_LimitStrength on searches at least
+// LINEAS_FUERZA root lines, starts no iteration once its node budget is spent, and plays
+// one of its lines drawn by score; EloLimitado is 0 outside such a go (and in the bench).
+constexpr int ELO_MINIMO = 1350;             // UCI_Elo range
+constexpr int ELO_MAXIMO = 2500;
+constexpr int LINEAS_FUERZA = 4;             // root lines a limited search chooses among
+extern int EloLimitado;                      // rating of this search; 0 = full strength
+extern uint64_t SemillaFuerza;               // the choice's generator; 0 = seed from the clock
+int LineasBusqueda(int pedidas);             // root lines to search for the lines shown
+uint64_t PresupuestoFuerza();                // node budget of the rating; 0 = none
+int FuerzaAgotada(uint64_t nodos);           // 1 when no further iteration starts
+double TemperaturaFuerza();                  // centipawns; 0 = always the best line
+int ElegirLineaFuerza(const int *puntos, int n);  // index of the line to play, scores best first
+
+// --- Win, draw and loss odds (wdl.cpp), shown with UCI_ShowWDL
+extern int MostrarWdl;                       // 1: info lines carry "wdl W D L"
+int MaterialWdl();                           // both sides' material in pawns (1, 3, 3, 5, 9)
+int EsPuntuacionDecisiva(int puntos);        // +1 proven win, -1 proven loss, 0 otherwise
+void ProbabilidadesWdl(int puntos, int material, int *w, int *d, int *l);  // per mille, sum 1000
+
 // --- Start-up, per-search reset and the driver
 void Iniciar_AlphaBeta();          // lmr and lmp tables; once at start-up
 void Inicializar_See();            // exchange evaluator; once at start-up

@@ -194,8 +194,10 @@ void InicioBusqueda(char *texto) {
   // A pondering go waits for ponderhit or stop even when the book knows the position.
   if (Ponderando || !RespuestaLibro()) {
     LineasPV = OpcionMultiPV;
+    EloLimitado = OpcionLimitarFuerza == 1 ? OpcionElo : 0;
     Buscar();
     LineasPV = 1;
+    EloLimitado = 0;
   }
   // The node limit and the hold belong to this go alone.
   LimiteNodos = 0;

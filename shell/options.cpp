@@ -1,5 +1,5 @@
 // The engine options: defaults, the option lines of "uci" and the setoption handlers. Owns
-// OpcionMultiPV, OpcionPonder; writes TT_Opciones, LibroSql, TablaDeFinales, TipoJuego.
+// OpcionMultiPV, OpcionPonder, OpcionLimitarFuerza, OpcionElo; writes MostrarWdl, TT_Opciones, LibroSql, TablaDeFinales, TipoJuego.
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +12,8 @@
 
 int OpcionMultiPV = 1;
 int OpcionPonder = 0;
+int OpcionLimitarFuerza = 0;
+int OpcionElo = ELO_MINIMO;
 
 // Room in Ruta for a path, its final "/" and the terminator.
 static constexpr size_t LARGO_MAXIMO_RUTA = sizeof(TablaDeFinales.Ruta) - 2;
@@ -47,6 +49,9 @@ void IniciarConfiguracion() {
   TablaDeFinales.Cache = 16;
   OpcionMultiPV = 1;
   OpcionPonder = 0;
+  OpcionLimitarFuerza = 0;
+  OpcionElo = ELO_MINIMO;
+  MostrarWdl = 0;
 }
 
 // Prints one line and flushes it.
@@ -102,6 +107,13 @@ void ImprimirOpciones() {
   std::snprintf(texto, sizeof texto, "option name Threads type spin default %d min 1 max %d\n",
                 NumeroHilos(), MAX_HILOS);
   Linea(texto);
+  Linea(OpcionLimitarFuerza == 1 ? "option name UCI_LimitStrength type check default true\n"
+                                 : "option name UCI_LimitStrength type check default false\n");
+  std::snprintf(texto, sizeof texto, "option name UCI_Elo type spin default %d min %d max %d\n",
+                OpcionElo, ELO_MINIMO, ELO_MAXIMO);
+  Linea(texto);
+  Linea(MostrarWdl == 1 ? "option name UCI_ShowWDL type check default true\n"
+                        : "option name UCI_ShowWDL type check default false\n");
 }
 
 static void OpcionHash(const char *valor) {
@@ -221,6 +233,22 @@ static void OpcionPonderar(const char *valor) {
   else if (std::strcmp(valor, "false") == 0) OpcionPonder = 0;
 }
 
+// Reads "true" or "false" into a check option; anything else leaves it.
+static void LeerCasilla(const char *valor, int *opcion) {
+  if (std::strcmp(valor, "true") == 0) *opcion = 1;
+  else if (std::strcmp(valor, "false") == 0) *opcion = 0;
+}
+
+static void OpcionLimitarFuerzaJuego(const char *valor) { LeerCasilla(valor, &OpcionLimitarFuerza); }
+
+// Values outside the calibrated range are held to it.
+static void OpcionEloJuego(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  OpcionElo = v < ELO_MINIMO ? ELO_MINIMO : (v > ELO_MAXIMO ? ELO_MAXIMO : v);
+}
+
+static void OpcionMostrarWdl(const char *valor) { LeerCasilla(valor, &MostrarWdl); }
+
 // The search threads in all; more than the machine's cores is allowed.
 static void OpcionHilos(const char *valor) { CrearHilos(ConvertirEntero(valor)); }
 
@@ -235,7 +263,7 @@ int EjecutarSetOption(char *linea) {
     const char *prefijo;
     void (*manejador)(const char *valor);
   };
-  static const Opcion opciones[13] = {
+  static const Opcion opciones[16] = {
       {"setoption name Hash value ", OpcionHash},
       {"setoption name OwnBook value ", OpcionOwnBook},
       {"setoption name OwnBookLimit value ", OpcionOwnBookLimit},
@@ -249,6 +277,9 @@ int EjecutarSetOption(char *linea) {
       {"setoption name MultiPV value ", OpcionLineasPV},
       {"setoption name Ponder value ", OpcionPonderar},
       {"setoption name Threads value ", OpcionHilos},
+      {"setoption name UCI_LimitStrength value ", OpcionLimitarFuerzaJuego},
+      {"setoption name UCI_Elo value ", OpcionEloJuego},
+      {"setoption name UCI_ShowWDL value ", OpcionMostrarWdl},
   };
   // A button has no value: its name ends the line or is followed by a blank.
   static const char boton[] = "setoption name Clear Hash";

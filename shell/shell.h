@@ -20,6 +20,8 @@ void ComandoIsReady();                 // tablebase refresh when an option chang
 // --- Options (options.cpp)
 extern int OpcionMultiPV;              // MultiPV: lines a go shows, 1..MAX_LINEAS_PV
 extern int OpcionPonder;               // Ponder: 1 once the GUI said it will ponder
+extern int OpcionLimitarFuerza;        // UCI_LimitStrength: 1 plays at UCI_Elo
+extern int OpcionElo;                  // UCI_Elo: ELO_MINIMO..ELO_MAXIMO
 void IniciarConfiguracion();           // every option to its default; once at start-up
 void ImprimirOpciones();               // the option lines with the current values
 int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and its handler ran
