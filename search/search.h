@@ -257,10 +257,10 @@ void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *del
 // LINEAS_FUERZA root lines, starts no iteration once its node budget is spent, and plays
 // one of its lines drawn by score; EloLimitado is 0 outside such a go (and in the bench).
 constexpr int ELO_MINIMO = 1350;             // UCI_Elo range
-constexpr int ELO_MAXIMO = 2500;
+constexpr int ELO_MAXIMO = 2100;
 constexpr int LINEAS_FUERZA = 4;             // root lines a limited search chooses among
 extern int EloLimitado;                      // rating of this search; 0 = full strength
-extern uint64_t SemillaFuerza;               // the choice's generator; 0 = seed from the clock
+extern uint64_t SemillaFuerza;               // state of the choice's generator, never 0
 int LineasBusqueda(int pedidas);             // root lines to search for the lines shown
 uint64_t PresupuestoFuerza();                // node budget of the rating; 0 = none
 int FuerzaAgotada(uint64_t nodos);           // 1 when no further iteration starts

@@ -5,15 +5,16 @@
 #include "search/search.h"
 
 int EloLimitado = 0;
-uint64_t SemillaFuerza = 0;
+// A fixed start: a session's choices follow from its commands, so they can be replayed.
+uint64_t SemillaFuerza = 0x9E3779B97F4A7C15ULL;
 
 // The node budget is NODOS_MINIMO at ELO_MINIMO and doubles every ELO_POR_DOBLE points.
-static constexpr double NODOS_MINIMO = 40.0;
-static constexpr double ELO_POR_DOBLE = 105.0;
+static constexpr double NODOS_MINIMO = 3600;
+static constexpr double ELO_POR_DOBLE = 140;
 // The choice among the root lines is a draw weighted by exp(-loss / T), the loss being the
 // line's score below the best one; T falls linearly from TEMPERATURA_MINIMO_ELO centipawns
 // at ELO_MINIMO to 0 at ELO_MAXIMO, where the best line is always played.
-static constexpr double TEMPERATURA_MINIMO_ELO = 90.0;
+static constexpr double TEMPERATURA_MINIMO_ELO = 12;
 
 int LineasBusqueda(int pedidas) {
   return EloLimitado != 0 && pedidas < LINEAS_FUERZA ? LINEAS_FUERZA : pedidas;
@@ -35,10 +36,8 @@ double TemperaturaFuerza() {
   return TEMPERATURA_MINIMO_ELO * (ELO_MAXIMO - EloLimitado) / (ELO_MAXIMO - ELO_MINIMO);
 }
 
-// The next number of the generator (xorshift64*), seeded from the clock on first use
-// unless a seed was set.
+// The next number of the generator (xorshift64*); its state is never 0.
 static uint64_t Aleatorio() {
-  if (SemillaFuerza == 0) SemillaFuerza = (static_cast<uint64_t>(ObtenerTiempo()) << 20) | 0x9E3779B9u;
   SemillaFuerza ^= SemillaFuerza >> 12;
   SemillaFuerza ^= SemillaFuerza << 25;
   SemillaFuerza ^= SemillaFuerza >> 27;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "search/search.h"
 #include "shell/control.h"
 #include "shell/shell.h"
 #include "support/engine_process.h"
@@ -58,6 +59,9 @@ TEST(UciCommand, IdentificationAndDefaultOptionsInOrder) {
       "option name Ponder type check default false",
       "option name Clear Hash type button",
       "option name Threads type spin default 1 min 1 max 128",
+      "option name UCI_LimitStrength type check default false",
+      "option name UCI_Elo type spin default 1350 min 1350 max " + std::to_string(ELO_MAXIMO),
+      "option name UCI_ShowWDL type check default false",
       "uciok",
   };
   // The two book options are shown only when the SQLite library was loaded, which it
@@ -175,7 +179,23 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"setoption name Threads value 0"}, "Threads",
                    "option name Threads type spin default 1 min 1 max 128"},
         OptionCase{{"setoption name Threads value 129"}, "Threads",
-                   "option name Threads type spin default 128 min 1 max 128"}));
+                   "option name Threads type spin default 128 min 1 max 128"},
+        OptionCase{{"setoption name UCI_LimitStrength value true"}, "UCI_LimitStrength",
+                   "option name UCI_LimitStrength type check default true"},
+        OptionCase{{"setoption name UCI_LimitStrength value true", "setoption name UCI_LimitStrength value 1"},
+                   "UCI_LimitStrength", "option name UCI_LimitStrength type check default true"},
+        OptionCase{{"setoption name UCI_ShowWDL value true", "setoption name UCI_ShowWDL value false"},
+                   "UCI_ShowWDL", "option name UCI_ShowWDL type check default false"},
+        // Ratings outside the calibrated range are held to it, as MultiPV and Threads are.
+        OptionCase{{"setoption name UCI_Elo value 1800"}, "UCI_Elo",
+                   "option name UCI_Elo type spin default 1800 min 1350 max " + std::to_string(ELO_MAXIMO)},
+        OptionCase{{"setoption name UCI_Elo value 1000"}, "UCI_Elo",
+                   "option name UCI_Elo type spin default 1350 min 1350 max " + std::to_string(ELO_MAXIMO)},
+        OptionCase{{"setoption name UCI_Elo value 99999999999"}, "UCI_Elo",
+                   "option name UCI_Elo type spin default " + std::to_string(ELO_MAXIMO) +
+                       " min 1350 max " + std::to_string(ELO_MAXIMO)},
+        OptionCase{{"setoption name UCI_Elo value 1900", "setoption name UCI_Elo value x"}, "UCI_Elo",
+                   "option name UCI_Elo type spin default 1350 min 1350 max " + std::to_string(ELO_MAXIMO)}));
 
 // Runs one setoption line through the handlers of this process.
 static void Set(const std::string &line) {

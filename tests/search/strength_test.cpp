@@ -1,0 +1,284 @@
+// Play at a limited strength through the real engine: the moves legal (as Stockfish lists
+// them) and among the lines searched, the options off changing nothing, pondering and
+// infinite searches holding their bestmove past the node budget, weaker moves at a lower
+// rating (as Stockfish judges them); and the choice among the lines on its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/search.h"
+#include "support/engine_process.h"
+
+namespace {
+
+const char *const kStockfish = "/usr/games/stockfish";
+
+// Middle-game and endgame positions with tactics for a short search to miss.
+const char *const kPosiciones[] = {
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10",
+    "4rrk1/pp1n3p/3q2pQ/2p1pb2/2PP4/2P3N1/P2B2PP/4RRK1 b - - 7 19",
+    "rq3rk1/ppp2ppp/1bnpb3/3N2B1/3NP3/7P/PPPQ1PP1/2KR3R w - - 7 14",
+    "r1bq1r1k/1pp1n1pp/1p1p4/4p2Q/4Pp2/1BNP4/PPP2PPP/3R1RK1 w - - 2 14",
+    "r3r1k1/2p2ppp/p1p1bn2/8/1q2P3/2NPQN2/PPP3PP/R4RK1 b - - 2 15",
+    "r1bbk1nr/pp3p1p/2n5/1N4p1/2Np1B2/8/PPP2PPP/2KR1B1R w kq - 0 13",
+    "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16",
+    "4r1k1/r1q2ppp/ppp2n2/4P3/5Rb1/1N1BQ3/PPP3PP/R5K1 w - - 1 17",
+    "2rqkb1r/ppp2p2/2npb1p1/1N1Nn2p/2P1PP2/8/PP2B1PP/R1BQK2R b KQ - 0 11",
+    "r1q2rk1/2p1bppp/2Pp4/p6b/Q1PNp3/4B3/PP1R1PPP/2K4R w - - 2 18",
+    "5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN w - - 0 1",
+    "1r3k2/4q3/2Pp3b/3Bp3/2Q2p2/1p1P2P1/1P2KP2/3N4 w - - 0 1",
+};
+
+const char *const kReloj = "go wtime 10000 btime 10000 winc 100 binc 100";
+
+std::vector<std::string> Palabras(const std::string &linea) {
+  std::istringstream in(linea);
+  std::vector<std::string> w;
+  for (std::string x; in >> x;) w.push_back(x);
+  return w;
+}
+
+// The word after key in the line, or "".
+std::string Tras(const std::string &linea, const std::string &clave) {
+  const std::vector<std::string> w = Palabras(linea);
+  for (size_t i = 0; i + 1 < w.size(); i++)
+    if (w[i] == clave) return w[i + 1];
+  return "";
+}
+
+// The legal moves of a position as Stockfish's "go perft 1" lists them.
+std::set<std::string> LegalesStockfish(EngineProcess &sf, const std::string &fen) {
+  sf.Send("position fen " + fen);
+  sf.Send("go perft 1");
+  std::set<std::string> legales;
+  for (const std::string &l : sf.ReadUntil("Nodes searched", 10000)) {
+    const size_t dos = l.find(": ");
+    if (dos != std::string::npos && dos >= 4 && dos <= 5) legales.insert(l.substr(0, dos));
+  }
+  return legales;
+}
+
+// Stockfish's score in centipawns of one move of the position, searched to a fixed depth.
+int PuntosStockfish(EngineProcess &sf, const std::string &fen, const std::string &jugada) {
+  sf.Send("position fen " + fen);
+  sf.Send("go depth 12 searchmoves " + jugada);
+  int puntos = 0;
+  for (const std::string &l : sf.ReadUntil("bestmove", 30000)) {
+    if (l.rfind("info depth", 0) != 0) continue;
+    const std::string cp = Tras(l, "cp"), mate = Tras(l, "mate");
+    if (!cp.empty()) puntos = std::stoi(cp);
+    if (!mate.empty()) puntos = std::stoi(mate) > 0 ? 10000 : -10000;
+  }
+  return puntos;
+}
+
+std::string Elo(int elo) { return "setoption name UCI_Elo value " + std::to_string(elo); }
+
+// At every rating, with every searched line shown (MultiPV 4), the bestmove is legal and the
+// first move of one of the last iteration's lines; shown as one line (MultiPV 1), the search
+// prints one line per depth without a multipv field and still plays a legal move. A lower
+// rating searches fewer nodes.
+TEST(FuerzaLimitada, JugadasLegalesEntreLasLineasBuscadas) {
+  EngineProcess sf("", {}, kStockfish);
+  std::map<int, long long> nodos;
+  for (int elo : {ELO_MINIMO, 1700, 2000, ELO_MAXIMO}) {
+    for (int mostradas : {4, 1}) {
+      EngineProcess motor;
+      motor.Send("setoption name UCI_LimitStrength value true");
+      motor.Send(Elo(elo));
+      motor.Send("setoption name MultiPV value " + std::to_string(mostradas));
+      for (const char *fen : {kPosiciones[0], kPosiciones[4], kPosiciones[11]}) {
+        const std::set<std::string> legales = LegalesStockfish(sf, fen);
+        ASSERT_GT(legales.size(), 4u) << fen;
+        motor.Send(std::string("position fen ") + fen);
+        motor.Send(kReloj);
+        const std::vector<std::string> lineas = motor.ReadUntil("bestmove", 20000);
+        ASSERT_FALSE(lineas.empty()) << "no bestmove at " << elo << " for " << fen;
+        const std::string mejor = Tras(lineas.back(), "bestmove");
+        EXPECT_TRUE(legales.count(mejor)) << mejor << " at " << elo;
+        std::map<int, std::set<std::string>> porProfundidad;
+        for (const std::string &l : lineas) {
+          if (l.rfind("info depth", 0) != 0 || l.find(" pv ") == std::string::npos) continue;
+          EXPECT_EQ(l.find(" multipv ") != std::string::npos, mostradas > 1) << l;
+          const std::string primera = Tras(l, "pv");
+          EXPECT_TRUE(legales.count(primera)) << l;
+          porProfundidad[std::stoi(Tras(l, "depth"))].insert(primera);
+        }
+        ASSERT_FALSE(porProfundidad.empty());
+        const std::set<std::string> &ultimas = porProfundidad.rbegin()->second;
+        EXPECT_EQ(ultimas.size(), static_cast<size_t>(mostradas));
+        if (mostradas == 4) {
+          EXPECT_TRUE(ultimas.count(mejor)) << mejor << " is none of the lines at " << elo;
+        } else {
+          nodos[elo] += Campo(lineas[lineas.size() - 2], "nodes");
+        }
+      }
+      motor.Send("quit");
+      EXPECT_EQ(motor.Wait(), 0);
+    }
+  }
+  EXPECT_LT(nodos[ELO_MINIMO], nodos[1700]);
+  EXPECT_LT(nodos[1700], nodos[2000]);
+}
+
+// An info line without its clock fields (time, nps), which differ from run to run.
+std::string SinReloj(const std::string &linea) {
+  std::vector<std::string> w = Palabras(linea);
+  std::string r;
+  for (size_t i = 0; i < w.size(); i++) {
+    if ((w[i] == "time" || w[i] == "nps") && i + 1 < w.size()) {
+      i++;
+      continue;
+    }
+    r += w[i] + " ";
+  }
+  return r;
+}
+
+// With UCI_LimitStrength off, UCI_Elo changes nothing, and the options set to their
+// defaults print what an engine never told of them prints: the same lines, the same moves.
+TEST(FuerzaLimitada, ApagadaNoCambiaNada) {
+  EngineProcess normal, apagada;
+  apagada.Send("setoption name UCI_Elo value 1500");
+  apagada.Send("setoption name UCI_LimitStrength value false");
+  apagada.Send("setoption name UCI_ShowWDL value false");
+  for (const char *fen : {kPosiciones[1], kPosiciones[9]}) {
+    for (const char *go : {"go depth 9", "go nodes 30000"}) {
+      std::vector<std::string> salida[2];
+      EngineProcess *motores[2] = {&normal, &apagada};
+      for (int i = 0; i < 2; i++) {
+        motores[i]->Send(std::string("position fen ") + fen);
+        motores[i]->Send(go);
+        for (const std::string &l : motores[i]->ReadUntil("bestmove", 60000)) salida[i].push_back(SinReloj(l));
+      }
+      ASSERT_FALSE(salida[0].empty());
+      EXPECT_EQ(salida[0], salida[1]) << go << " on " << fen;
+    }
+  }
+}
+
+// Pondering and infinite searches at a limited strength spend their budget at once but
+// answer only when told: a pondering go after "ponderhit", an infinite one after "stop".
+TEST(FuerzaLimitada, PonderEInfinitoEsperanTrasElPresupuesto) {
+  EngineProcess motor;
+  motor.Send("setoption name UCI_LimitStrength value true");
+  motor.Send(Elo(ELO_MINIMO));
+  motor.Send(std::string("position fen ") + kPosiciones[2]);
+  for (const char *orden : {"ponderhit", "stop"}) {
+    const std::string go = orden[0] == 'p' ? std::string("go ponder wtime 60000 btime 60000")
+                                           : std::string("go infinite");
+    motor.Send(go);
+    std::string linea;
+    const Reloj::time_point inicio = Reloj::now();
+    while (MsDesde(inicio) < 400) {
+      if (!motor.ReadLine(linea, 50)) continue;
+      EXPECT_NE(linea.rfind("bestmove", 0), 0u) << go << " answered before " << orden;
+    }
+    motor.Send(orden);
+    const Reloj::time_point enviado = Reloj::now();
+    const std::vector<std::string> lineas = motor.ReadUntil("bestmove", 5000);
+    ASSERT_FALSE(lineas.empty()) << go << ": no bestmove after " << orden;
+    EXPECT_LT(MsDesde(enviado), 2000) << go;
+  }
+  motor.Send("quit");
+  EXPECT_EQ(motor.Wait(), 0);
+}
+
+// A lower rating plays weaker moves: over the positions, the moves chosen at the lowest
+// rating lose more against Stockfish's best than those chosen at the highest, and differ
+// from them in several positions. The choices follow from the session's commands, so a
+// second engine at the lowest rating plays the same moves.
+TEST(FuerzaLimitada, MenorEloJuegaPeor) {
+  EngineProcess sf("", {}, kStockfish);
+  std::map<int, std::vector<std::string>> jugadas;
+  for (int elo : {ELO_MINIMO, ELO_MINIMO, ELO_MAXIMO}) {
+    EngineProcess motor;
+    motor.Send("setoption name UCI_LimitStrength value true");
+    motor.Send(Elo(elo));
+    std::vector<std::string> elegidas;
+    for (const char *fen : kPosiciones) {
+      motor.Send(std::string("position fen ") + fen);
+      motor.Send(elo == ELO_MAXIMO ? kReloj : "go depth 30");
+      const std::vector<std::string> lineas = motor.ReadUntil("bestmove", 20000);
+      ASSERT_FALSE(lineas.empty());
+      elegidas.push_back(Tras(lineas.back(), "bestmove"));
+    }
+    if (jugadas.count(elo)) {
+      EXPECT_EQ(jugadas[elo], elegidas) << "the same session chose other moves";
+    }
+    jugadas[elo] = elegidas;
+  }
+  double perdida[2] = {0, 0};
+  int distintas = 0;
+  for (size_t i = 0; i < std::size(kPosiciones); i++) {
+    const std::string &debil = jugadas[ELO_MINIMO][i], &fuerte = jugadas[ELO_MAXIMO][i];
+    if (debil == fuerte) continue;
+    distintas++;
+    const int a = PuntosStockfish(sf, kPosiciones[i], debil), b = PuntosStockfish(sf, kPosiciones[i], fuerte);
+    perdida[0] += std::min(300, std::max(-300, b - a));
+  }
+  EXPECT_GE(distintas, 4);
+  EXPECT_GT(perdida[0] / std::max(distintas, 1), 20.0)
+      << "the low rating's moves are not worse on average";
+}
+
+// The choice among the lines: drawn with weights exp(-loss / T), so at the lowest rating
+// each line comes up as often as its weight says and a line far below the best hardly ever;
+// the best line comes up more often at a higher rating, and always at the highest.
+TEST(FuerzaLimitada, EleccionPorPuntos) {
+  const int puntos[4] = {40, 30, 0, -400};
+  const uint64_t semilla = SemillaFuerza;
+  auto frecuencias = [&](int elo) {
+    EloLimitado = elo;
+    std::vector<int> cuenta(4, 0);
+    for (int k = 0; k < 20000; k++) cuenta[ElegirLineaFuerza(puntos, 4)]++;
+    std::vector<double> f;
+    for (int c : cuenta) f.push_back(c / 20000.0);
+    return f;
+  };
+  const std::vector<double> baja = frecuencias(ELO_MINIMO);
+  const double t = TemperaturaFuerza();
+  ASSERT_GT(t, 0.0);
+  double total = 0;
+  for (int p : puntos) total += std::exp((p - puntos[0]) / t);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_NEAR(baja[i], std::exp((puntos[i] - puntos[0]) / t) / total, 0.015) << "line " << i;
+  }
+  EXPECT_LT(baja[3], 0.005);
+  const std::vector<double> media = frecuencias((ELO_MINIMO + ELO_MAXIMO) / 2);
+  EXPECT_GT(media[0], baja[0] + 0.02);
+  EXPECT_EQ(frecuencias(ELO_MAXIMO)[0], 1.0);
+  EloLimitado = 0;
+  EXPECT_EQ(ElegirLineaFuerza(puntos, 4), 0) << "full strength plays the best line";
+  SemillaFuerza = semilla;
+}
+
+// The node budget grows with the rating, and none limits a search at full strength.
+TEST(FuerzaLimitada, PresupuestoCreceConElElo) {
+  uint64_t anterior = 0;
+  for (int elo = ELO_MINIMO; elo <= ELO_MAXIMO; elo += 50) {
+    EloLimitado = elo;
+    const uint64_t p = PresupuestoFuerza();
+    EXPECT_GT(p, anterior) << elo;
+    EXPECT_EQ(FuerzaAgotada(p - 1), 0);
+    EXPECT_EQ(FuerzaAgotada(p), 1);
+    anterior = p;
+  }
+  EloLimitado = 0;
+  EXPECT_EQ(PresupuestoFuerza(), 0u);
+  EXPECT_EQ(FuerzaAgotada(UINT64_MAX), 0);
+  EXPECT_EQ(LineasBusqueda(1), 1);
+  EloLimitado = ELO_MINIMO;
+  EXPECT_EQ(LineasBusqueda(1), LINEAS_FUERZA);
+  EXPECT_EQ(LineasBusqueda(LINEAS_FUERZA + 3), LINEAS_FUERZA + 3);
+  EloLimitado = 0;
+}
+
+}  // namespace
