@@ -9,12 +9,12 @@ int EloLimitado = 0;
 uint64_t SemillaFuerza = 0x9E3779B97F4A7C15ULL;
 
 // The node budget is NODOS_MINIMO at ELO_MINIMO and doubles every ELO_POR_DOBLE points.
-static constexpr double NODOS_MINIMO = 3600;
-static constexpr double ELO_POR_DOBLE = 140;
+static constexpr double NODOS_MINIMO = 4790.0;
+static constexpr double ELO_POR_DOBLE = 125.0;
 // The choice among the root lines is a draw weighted by exp(-loss / T), the loss being the
 // line's score below the best one; T falls linearly from TEMPERATURA_MINIMO_ELO centipawns
 // at ELO_MINIMO to 0 at ELO_MAXIMO, where the best line is always played.
-static constexpr double TEMPERATURA_MINIMO_ELO = 12;
+static constexpr double TEMPERATURA_MINIMO_ELO = 12.0;
 
 int LineasBusqueda(int pedidas) {
   return EloLimitado != 0 && pedidas < LINEAS_FUERZA ? LINEAS_FUERZA : pedidas;

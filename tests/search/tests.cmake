@@ -25,3 +25,12 @@ set_tests_properties(search_selfplay_threads PROPERTIES TIMEOUT 300 RUN_SERIAL T
 add_test(NAME search_selfplay_driver
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/search/selfplay_driver.sh $<TARGET_FILE:orbenil-selfplay>)
 set_tests_properties(search_selfplay_driver PROPERTIES TIMEOUT 120)
+
+# Limited strength at a fast clock: the weakest rating, with the book and two threads,
+# against the strongest shown as three lines, at 1 s + 10 ms (at most 160 plies); every
+# move legal, no clock overrun, every option accepted.
+add_test(NAME search_selfplay_strength
+         COMMAND orbenil-selfplay --a UCI_LimitStrength=true --a UCI_Elo=1350 --a OwnBook=true
+                 --a Threads=2 --b UCI_LimitStrength=true --b UCI_Elo=2100 --b MultiPV=3
+                 $<TARGET_FILE:orbenil> 2 1000 10 160)
+set_tests_properties(search_selfplay_strength PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS nosanitize)

@@ -1,0 +1,160 @@
+// The win/draw/loss odds: the model monotone in the score and symmetric, the three numbers
+// summing to 1000, mates as certain results, the model meeting the self-play records it was
+// fitted to (tools/wdl/summary.tsv), and the "wdl" field of the real engine's info lines.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/search.h"
+#include "support/engine_process.h"
+
+namespace {
+
+struct Wdl {
+  int w, d, l;
+};
+
+Wdl Modelo(int puntos, int material) {
+  Wdl r;
+  ProbabilidadesWdl(puntos, material, &r.w, &r.d, &r.l);
+  return r;
+}
+
+// Over every material and a wide range of scores: the three odds lie in 0..1000 and sum to
+// 1000, the win odds never fall and the loss odds never rise as the score grows, and the
+// score -s gives the win and loss odds of s swapped with the same draw odds.
+TEST(ModeloWdl, MonotonoSimetricoYCompleto) {
+  for (int material = 0; material <= 80; material++) {
+    Wdl anterior = Modelo(-5000, material);
+    for (int s = -5000; s <= 5000; s += 7) {
+      const Wdl r = Modelo(s, material), espejo = Modelo(-s, material);
+      ASSERT_TRUE(r.w >= 0 && r.d >= 0 && r.l >= 0) << s << " " << material;
+      ASSERT_EQ(r.w + r.d + r.l, 1000) << s << " " << material;
+      ASSERT_GE(r.w, anterior.w) << s << " " << material;
+      ASSERT_LE(r.l, anterior.l) << s << " " << material;
+      ASSERT_EQ(r.w, espejo.l) << s << " " << material;
+      ASSERT_EQ(r.d, espejo.d) << s << " " << material;
+      anterior = r;
+    }
+  }
+  // A level score is most often a draw in an endgame, and an edge wins more often
+  // the more it is.
+  EXPECT_EQ(Modelo(0, 78).w, Modelo(0, 78).l);
+  EXPECT_GT(Modelo(300, 78).w, Modelo(100, 78).w);
+}
+
+// Mate scores are certain results; the bare bounds +-32000 are no mate scores.
+TEST(ModeloWdl, MatesSonSeguros) {
+  struct Caso { int puntos, w, d, l; };
+  const Caso casos[] = {{VALOR_MATE - 1, 1000, 0, 0},  {VALOR_MATE - 5, 1000, 0, 0},
+                        {LIMITE_MATE + 1, 1000, 0, 0}, {-VALOR_MATE + 4, 0, 0, 1000},
+                        {-LIMITE_MATE - 1, 0, 0, 1000}};
+  for (const Caso &c : casos) {
+    for (int material : {0, 20, 78}) {
+      const Wdl r = Modelo(c.puntos, material);
+      EXPECT_EQ(r.w, c.w) << c.puntos;
+      EXPECT_EQ(r.d, c.d) << c.puntos;
+      EXPECT_EQ(r.l, c.l) << c.puntos;
+    }
+  }
+  EXPECT_EQ(EsPuntuacionDecisiva(VALOR_MATE), 0);
+  EXPECT_EQ(EsPuntuacionDecisiva(LIMITE_MATE), 0);
+  EXPECT_EQ(EsPuntuacionDecisiva(-LIMITE_MATE), 0);
+}
+
+// The model against the games it was fitted to: in every band of 100 centipawns with
+// enough moves, the observed win and loss rates of the kept summary are within a few
+// points of the model's (the coefficients in the code are the fitted ones).
+TEST(ModeloWdl, SigueLasPartidasDelAjuste) {
+  std::ifstream in(std::string(ORBENIL_SOURCE_DIR) + "/tools/wdl/summary.tsv");
+  ASSERT_TRUE(in.good());
+  struct Banda { double n = 0, w = 0, l = 0, mw = 0, ml = 0; };
+  std::map<int, Banda> bandas;
+  for (std::string linea; std::getline(in, linea);) {
+    if (linea.empty() || linea[0] == '#') continue;
+    std::istringstream campos(linea);
+    int material, puntos, w, d, l;
+    ASSERT_TRUE(campos >> material >> puntos >> w >> d >> l) << linea;
+    const Wdl m = Modelo(puntos, material);
+    const int n = w + d + l;
+    Banda &b = bandas[puntos >= 0 ? puntos / 100 : -1 - (-puntos - 1) / 100];
+    b.n += n;
+    b.w += w;
+    b.l += l;
+    b.mw += n * m.w / 1000.0;
+    b.ml += n * m.l / 1000.0;
+  }
+  int comparadas = 0;
+  for (const auto &[banda, b] : bandas) {
+    if (b.n < 2000) continue;
+    comparadas++;
+    EXPECT_NEAR(b.w / b.n, b.mw / b.n, 0.05) << "band " << banda * 100;
+    EXPECT_NEAR(b.l / b.n, b.ml / b.n, 0.05) << "band " << banda * 100;
+  }
+  EXPECT_GE(comparadas, 5);
+}
+
+std::vector<std::string> Palabras(const std::string &linea) {
+  std::istringstream in(linea);
+  std::vector<std::string> w;
+  for (std::string x; in >> x;) w.push_back(x);
+  return w;
+}
+
+// Every info line with a score carries "wdl W D L" right after the score's value, summing to
+// 1000, with mates as certain results; MultiPV lines too. Off, no line has the field.
+TEST(SalidaWdl, CadaLineaConPuntosLaLleva) {
+  struct Caso { const char *fen; const char *go; int multipv; };
+  const Caso casos[] = {
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10", "go depth 8", 1},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10", "go depth 6", 3},
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 11", "go depth 10", 1},
+      // White mates in one; black to move in the other is mated in one.
+      {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "go depth 8", 2},
+      {"7k/8/6K1/8/8/8/8/R7 b - - 0 1", "go depth 8", 1},
+  };
+  int mates[2] = {0, 0};
+  for (const bool activa : {true, false}) {
+    EngineProcess motor;
+    if (activa) motor.Send("setoption name UCI_ShowWDL value true");
+    for (const Caso &c : casos) {
+      motor.Send("setoption name MultiPV value " + std::to_string(c.multipv));
+      motor.Send(std::string("position fen ") + c.fen);
+      motor.Send(c.go);
+      const std::vector<std::string> lineas = motor.ReadUntil("bestmove", 60000);
+      ASSERT_FALSE(lineas.empty()) << c.fen;
+      for (const std::string &l : lineas) {
+        if (l.find(" score ") == std::string::npos) continue;
+        const std::vector<std::string> w = Palabras(l);
+        size_t i = 0;
+        while (w[i] != "score") i++;
+        ASSERT_LT(i + 2, w.size()) << l;
+        if (!activa) {
+          EXPECT_EQ(l.find("wdl"), std::string::npos) << l;
+          continue;
+        }
+        ASSERT_LT(i + 6, w.size()) << l;
+        ASSERT_EQ(w[i + 3], "wdl") << l;
+        const int g = std::stoi(w[i + 4]), d = std::stoi(w[i + 5]), p = std::stoi(w[i + 6]);
+        EXPECT_EQ(g + d + p, 1000) << l;
+        EXPECT_TRUE(g >= 0 && d >= 0 && p >= 0) << l;
+        if (w[i + 1] == "mate") {
+          const bool gana = std::stoi(w[i + 2]) > 0;
+          mates[gana ? 1 : 0]++;
+          EXPECT_EQ(g, gana ? 1000 : 0) << l;
+          EXPECT_EQ(p, gana ? 0 : 1000) << l;
+        }
+      }
+    }
+    motor.Send("quit");
+    EXPECT_EQ(motor.Wait(), 0);
+  }
+  EXPECT_GT(mates[0], 0);
+  EXPECT_GT(mates[1], 0);
+}
+
+}  // namespace
