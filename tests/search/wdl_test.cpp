@@ -61,6 +61,11 @@ TEST(ModeloWdl, MatesSonSeguros) {
       EXPECT_EQ(r.l, c.l) << c.puntos;
     }
   }
+  // The test that decides it, for the scores the model would also call near certain.
+  EXPECT_EQ(EsPuntuacionDecisiva(VALOR_MATE - 1), 1);
+  EXPECT_EQ(EsPuntuacionDecisiva(LIMITE_MATE + 1), 1);
+  EXPECT_EQ(EsPuntuacionDecisiva(-VALOR_MATE + 1), -1);
+  EXPECT_EQ(EsPuntuacionDecisiva(3000), 0);
   EXPECT_EQ(EsPuntuacionDecisiva(VALOR_MATE), 0);
   EXPECT_EQ(EsPuntuacionDecisiva(LIMITE_MATE), 0);
   EXPECT_EQ(EsPuntuacionDecisiva(-LIMITE_MATE), 0);
