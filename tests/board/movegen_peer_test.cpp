@@ -13,7 +13,7 @@
 
 namespace {
 
-const char *const STOCKFISH = "/usr/games/stockfish";
+const char *const STOCKFISH = STOCKFISH_BINARY;
 
 // Both engines on one position: ours through "perftdiv 1", the peer through "go perft 1".
 class DosMotores {
@@ -40,15 +40,7 @@ class DosMotores {
     peer_.Send(texto);
   }
   std::set<std::string> Nuestras() { return RootMoves(ours_); }
-  std::set<std::string> DelOtro() {
-    peer_.Send("go perft 1");
-    std::set<std::string> v;
-    for (const std::string &l : peer_.ReadUntil("Nodes searched")) {
-      const size_t dos = l.find(": ");
-      if (dos != std::string::npos && dos >= 4 && dos <= 5) v.insert(l.substr(0, dos));
-    }
-    return v;
-  }
+  std::set<std::string> DelOtro() { return PeerMoves(peer_); }
   // Our engine's choice at a small node budget.
   std::string Elegida() {
     ours_.Send("go nodes 2000");

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char *const kStockfish = "/usr/games/stockfish";
+const char *const kStockfish = STOCKFISH_BINARY;
 
 // Middle-game and endgame positions with tactics for a short search to miss.
 const char *const kPosiciones[] = {
@@ -53,16 +53,10 @@ std::string Tras(const std::string &linea, const std::string &clave) {
   return "";
 }
 
-// The legal moves of a position as Stockfish's "go perft 1" lists them.
+// The legal moves of a position as Stockfish lists them.
 std::set<std::string> LegalesStockfish(EngineProcess &sf, const std::string &fen) {
   sf.Send("position fen " + fen);
-  sf.Send("go perft 1");
-  std::set<std::string> legales;
-  for (const std::string &l : sf.ReadUntil("Nodes searched", 10000)) {
-    const size_t dos = l.find(": ");
-    if (dos != std::string::npos && dos >= 4 && dos <= 5) legales.insert(l.substr(0, dos));
-  }
-  return legales;
+  return PeerMoves(sf);
 }
 
 // Stockfish's score in centipawns of one move of the position, searched to a fixed depth.

@@ -173,3 +173,13 @@ std::set<std::string> RootMoves(EngineProcess &engine) {
   }
   return moves;
 }
+
+std::set<std::string> PeerMoves(EngineProcess &peer) {
+  peer.Send("go perft 1");
+  std::set<std::string> moves;
+  for (const std::string &l : peer.ReadUntil("Nodes searched")) {
+    const size_t colon = l.find(": ");
+    if (colon != std::string::npos && colon >= 4 && colon <= 5) moves.insert(l.substr(0, colon));
+  }
+  return moves;
+}

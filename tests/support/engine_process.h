@@ -55,6 +55,11 @@ std::string LoneEngineCopy(const std::string &tag);
 // The legal moves of the engine's current position, read from its "perftdiv 1".
 std::set<std::string> RootMoves(EngineProcess &engine);
 
+// The peer engine the tests judge against (Debian package stockfish).
+constexpr const char *STOCKFISH_BINARY = "/usr/games/stockfish";
+// The legal moves of the peer's current position, read from its "go perft 1".
+std::set<std::string> PeerMoves(EngineProcess &peer);
+
 // Milliseconds of the steady clock since inicio.
 using Reloj = std::chrono::steady_clock;
 inline long long MsDesde(Reloj::time_point inicio) {
