@@ -8,10 +8,32 @@ int MostrarWdl = 0;
 
 // The model: the side to move wins with probability 1 / (1 + exp((a - s) / b)) and loses
 // with 1 / (1 + exp((a + s) / b)), s the score in centipawns; a (the score at which a win
-// is as likely as not) and b (the spread) are quadratic in t = material / 78, the material
-// of both sides in pawns (78 at the start). The coefficients come from tools/wdl/fit.py.
-static constexpr double A_WDL[3] = {100.0, 100.0, 0.0};
-static constexpr double B_WDL[3] = {60.0, 40.0, 0.0};
+// is as likely as not) and b (the spread) were fitted by tools/wdl/fit.py to self-play
+// games in eight groups of the material on the board (both sides, in pawns; 78 at the
+// start), given here at each group's mean material M_WDL and interpolated in between.
+static constexpr int GRUPOS_WDL = 8;
+static constexpr double M_WDL[GRUPOS_WDL] = {7.2, 15.3, 25.0, 35.4, 45.4, 55.8, 65.9, 75.8};
+static constexpr double A_WDL[GRUPOS_WDL] = {571.0, 121.3, 91.7, 97.0, 83.5, 65.2, 67.3, 65.7};
+static constexpr double B_WDL[GRUPOS_WDL] = {209.0, 92.2, 74.4, 103.5, 144.6, 142.0, 151.7, 185.2};
+
+// a and b of the model at this material: linear between the groups, flat beyond them.
+static void ParametrosWdl(int material, double *a, double *b) {
+  if (material <= M_WDL[0]) {
+    *a = A_WDL[0];
+    *b = B_WDL[0];
+    return;
+  }
+  for (int i = 1; i < GRUPOS_WDL; i++) {
+    if (material <= M_WDL[i]) {
+      const double f = (material - M_WDL[i - 1]) / (M_WDL[i] - M_WDL[i - 1]);
+      *a = A_WDL[i - 1] + f * (A_WDL[i] - A_WDL[i - 1]);
+      *b = B_WDL[i - 1] + f * (B_WDL[i] - B_WDL[i - 1]);
+      return;
+    }
+  }
+  *a = A_WDL[GRUPOS_WDL - 1];
+  *b = B_WDL[GRUPOS_WDL - 1];
+}
 
 int MaterialWdl() {
   static const int valor[5] = {1, 3, 3, 5, 9};
@@ -34,11 +56,8 @@ void ProbabilidadesWdl(int puntos, int material, int *w, int *d, int *l) {
     *l = decisiva > 0 ? 0 : 1000;
     return;
   }
-  double t = material / 78.0;
-  if (t < 0.0) t = 0.0;
-  if (t > 1.0) t = 1.0;
-  const double a = A_WDL[0] + A_WDL[1] * t + A_WDL[2] * t * t;
-  const double b = B_WDL[0] + B_WDL[1] * t + B_WDL[2] * t * t;
+  double a, b;
+  ParametrosWdl(material, &a, &b);
   // Scores past the evaluation's range add nothing and would only strain exp.
   const double s = puntos > 4000 ? 4000.0 : (puntos < -4000 ? -4000.0 : puntos);
   const double gana = 1.0 / (1.0 + std::exp((a - s) / b));

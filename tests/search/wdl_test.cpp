@@ -71,14 +71,15 @@ TEST(ModeloWdl, MatesSonSeguros) {
   EXPECT_EQ(EsPuntuacionDecisiva(-LIMITE_MATE), 0);
 }
 
-// The model against the games it was fitted to: in every band of 100 centipawns with
-// enough moves, the observed win and loss rates of the kept summary are within a few
-// points of the model's (the coefficients in the code are the fitted ones).
+// The model against the games it was fitted to (tools/wdl/summary.tsv): in every group of
+// material, and over the level scores (below 100 centipawns either way) of all of them, the
+// model's expected share of wins and of losses is within three points of the games' own; so
+// the tables in the code are the ones fitted to these games.
 TEST(ModeloWdl, SigueLasPartidasDelAjuste) {
   std::ifstream in(std::string(ORBENIL_SOURCE_DIR) + "/tools/wdl/summary.tsv");
   ASSERT_TRUE(in.good());
-  struct Banda { double n = 0, w = 0, l = 0, mw = 0, ml = 0; };
-  std::map<int, Banda> bandas;
+  struct Cuenta { double n = 0, w = 0, l = 0, mw = 0, ml = 0; };
+  std::map<std::string, Cuenta> grupos;
   for (std::string linea; std::getline(in, linea);) {
     if (linea.empty() || linea[0] == '#') continue;
     std::istringstream campos(linea);
@@ -86,21 +87,22 @@ TEST(ModeloWdl, SigueLasPartidasDelAjuste) {
     ASSERT_TRUE(campos >> material >> puntos >> w >> d >> l) << linea;
     const Wdl m = Modelo(puntos, material);
     const int n = w + d + l;
-    Banda &b = bandas[puntos >= 0 ? puntos / 100 : -1 - (-puntos - 1) / 100];
-    b.n += n;
-    b.w += w;
-    b.l += l;
-    b.mw += n * m.w / 1000.0;
-    b.ml += n * m.l / 1000.0;
+    std::vector<std::string> claves = {"material " + std::to_string(material <= 10 ? 0 : (material - 1) / 10 * 10 + 1)};
+    if (puntos > -100 && puntos < 100) claves.push_back(puntos < 0 ? "scores -99..-1" : "scores 0..99");
+    for (const std::string &clave : claves) {
+      Cuenta &c = grupos[clave];
+      c.n += n;
+      c.w += w;
+      c.l += l;
+      c.mw += n * m.w / 1000.0;
+      c.ml += n * m.l / 1000.0;
+    }
   }
-  int comparadas = 0;
-  for (const auto &[banda, b] : bandas) {
-    if (b.n < 2000) continue;
-    comparadas++;
-    EXPECT_NEAR(b.w / b.n, b.mw / b.n, 0.05) << "band " << banda * 100;
-    EXPECT_NEAR(b.l / b.n, b.ml / b.n, 0.05) << "band " << banda * 100;
+  ASSERT_EQ(grupos.size(), 10u);
+  for (const auto &[clave, c] : grupos) {
+    EXPECT_NEAR(c.w / c.n, c.mw / c.n, 0.03) << clave << ": wins";
+    EXPECT_NEAR(c.l / c.n, c.ml / c.n, 0.03) << clave << ": losses";
   }
-  EXPECT_GE(comparadas, 5);
 }
 
 std::vector<std::string> Palabras(const std::string &linea) {

@@ -4,11 +4,13 @@
 #        fit.py --from-summary summary.tsv       (the fit again from a kept summary)
 """The model: the side to move wins with probability 1 / (1 + exp((a - s) / b)) and loses
 with 1 / (1 + exp((a + s) / b)), the rest is the draw; s is the engine's score in
-centipawns and a, b are quadratic in t = material / 78 (material of both sides in pawns,
-pawn 1, knight and bishop 3, rook 5, queen 9). The coefficients maximise the likelihood of
-the games' results over every recorded move. Records are grouped by material and by score
-in steps of PASO centipawns (the step's middle stands for it); scores beyond LIMITE are left
-out, being decided games that add nothing to the shape of the curve."""
+centipawns, and a (the score at which a win is as likely as not) and b (the spread) depend
+on the material of both sides in pawns (pawn 1, knight and bishop 3, rook 5, queen 9; 78 at
+the start). The material range is cut into GRUPOS; in each, a and b maximise the
+likelihood of the games' results over every recorded move of that material, and the engine
+takes them at the group's mean material and interpolates linearly in between. Records are
+grouped by material and by score in steps of PASO centipawns (the step's middle stands for
+it); scores beyond LIMITE are left out, being decided games that add nothing to the shape."""
 import math
 import sys
 
@@ -60,12 +62,11 @@ def read_summary(path):
     return bins, total
 
 
-def probabilities(p, s, m):
-    t = min(max(m / 78.0, 0.0), 1.0)
-    a = p[0] + p[1] * t + p[2] * t * t
-    b = p[3] + p[4] * t + p[5] * t * t
-    if b <= 1.0 or a <= 0.0:
-        return None
+GRUPOS = [(0, 10), (11, 20), (21, 30), (31, 40), (41, 50), (51, 60), (61, 70), (71, 78)]
+
+
+def probability_pair(a, b, s):
+    """Win, draw and loss probabilities of a score for one a and b."""
     def sig(x):
         return 1.0 / (1.0 + math.exp(-x)) if x > -700 else 0.0
     win = sig((s - a) / b)
@@ -73,13 +74,30 @@ def probabilities(p, s, m):
     return win, 1.0 - win - loss, loss
 
 
-def log_likelihood(p, bins):
+def parameters(model, m):
+    """a and b at material m: linear between the groups' mean materials, flat beyond."""
+    knots, a, b = model
+    if m <= knots[0]:
+        return a[0], b[0]
+    for i in range(1, len(knots)):
+        if m <= knots[i]:
+            f = (m - knots[i - 1]) / (knots[i] - knots[i - 1])
+            return a[i - 1] + f * (a[i] - a[i - 1]), b[i - 1] + f * (b[i] - b[i - 1])
+    return a[-1], b[-1]
+
+
+def probabilities(model, s, m):
+    a, b = parameters(model, m)
+    return probability_pair(a, b, s)
+
+
+def log_likelihood_pair(p, bins):
+    a, b = p
+    if a <= 0.0 or b <= 1.0:
+        return -1e300
     ll = 0.0
-    for (m, s), (w, d, l) in bins.items():
-        r = probabilities(p, s, m)
-        if r is None:
-            return -1e300
-        for n, q in zip((w, d, l), r):
+    for (_m, s), (w, d, l) in bins.items():
+        for n, q in zip((w, d, l), probability_pair(a, b, s)):
             if n:
                 ll += n * math.log(max(q, 1e-12))
     return ll
@@ -148,18 +166,52 @@ def main(argv):
         print(__doc__)
         print("usage: fit.py [--summary OUT.tsv] RECORDS... | --from-summary FILE")
         return 2
-    games = sum(w + d + l for w, d, l in bins.values())
     print("moves: %d in %d groups" % (total, len(bins)))
-    p, ll = nelder_mead(lambda x: log_likelihood(x, bins), [100.0, 100.0, 0.0, 60.0, 40.0, 0.0],
-                        [30.0, 30.0, 30.0, 20.0, 20.0, 20.0])
-    # Restart from the result once: the simplex can stall on a ridge.
-    p, ll = nelder_mead(lambda x: log_likelihood(x, bins), p, [10.0, 10.0, 10.0, 5.0, 5.0, 5.0])
-    print("log-likelihood per move: %.5f" % (ll / games))
-    print("static constexpr double A_WDL[3] = {%.1f, %.1f, %.1f};" % tuple(p[:3]))
-    print("static constexpr double B_WDL[3] = {%.1f, %.1f, %.1f};" % tuple(p[3:]))
+    knots, a, b = [], [], []
+    print("material  moves  mean material     a      b")
+    for lo, hi in GRUPOS:
+        sub = {k: v for k, v in bins.items() if lo <= k[0] <= hi}
+        n = sum(sum(v) for v in sub.values())
+        mean = sum(k[0] * sum(v) for k, v in sub.items()) / n
+        p, _ = nelder_mead(lambda x: log_likelihood_pair(x, sub), [100.0, 100.0], [30.0, 30.0])
+        p, _ = nelder_mead(lambda x: log_likelihood_pair(x, sub), p, [5.0, 5.0])
+        knots.append(mean)
+        a.append(p[0])
+        b.append(p[1])
+        print("%3d..%-3d %7d  %13.1f  %6.1f %6.1f" % (lo, hi, n, mean, p[0], p[1]))
+    # The engine interpolates between the groups, so each group's pair is then fitted
+    # again over every move with the interpolated model, a few rounds, one group at a time.
+    by_material = {}
+    for (m, sc), c in bins.items():
+        by_material.setdefault(m, {})[(m, sc)] = c
+    for _round in range(3):
+        for i in range(len(knots)):
+            lo = knots[i - 1] if i > 0 else -1
+            hi = knots[i + 1] if i + 1 < len(knots) else 1000
+            near = {k: v for m, group in by_material.items() if lo < m < hi for k, v in group.items()}
+
+            def ll(x, i=i, near=near):
+                if x[0] <= 0.0 or x[1] <= 1.0:
+                    return -1e300
+                trial = (knots, a[:i] + [x[0]] + a[i + 1:], b[:i] + [x[1]] + b[i + 1:])
+                total_ll = 0.0
+                for (m, sc), counts in near.items():
+                    for n, q in zip(counts, probabilities(trial, sc, m)):
+                        if n:
+                            total_ll += n * math.log(max(q, 1e-12))
+                return total_ll
+            p, _ = nelder_mead(ll, [a[i], b[i]], [5.0, 5.0])
+            a[i], b[i] = p[0], p[1]
+    print("after the joint rounds:")
+    for i in range(len(knots)):
+        print("  material %5.1f  a %6.1f  b %6.1f" % (knots[i], a[i], b[i]))
+    model = (knots, a, b)
+    print("static constexpr double M_WDL[%d] = {%s};" % (len(knots), ", ".join("%.1f" % x for x in knots)))
+    print("static constexpr double A_WDL[%d] = {%s};" % (len(a), ", ".join("%.1f" % x for x in a)))
+    print("static constexpr double B_WDL[%d] = {%s};" % (len(b), ", ".join("%.1f" % x for x in b)))
     for m, name in ((78, "full material"), (40, "middle game"), (20, "endgame")):
         for s in (0, 100, 300):
-            w, d, l = probabilities(p, s, m)
+            w, d, l = probabilities(model, s, m)
             print("%-13s (material %2d) score %+4d: wdl %4d %4d %4d"
                   % (name, m, s, round(1000 * w), 1000 - round(1000 * w) - round(1000 * l),
                      round(1000 * l)))
@@ -169,7 +221,7 @@ def main(argv):
     for (m, s), (w, d, l) in bins.items():
         band = max(-6, min(6, int(math.floor(s / 100.0))))
         b = bands.setdefault(band, [0, 0, 0, 0.0, 0.0, 0.0])
-        r = probabilities(p, s, m)
+        r = probabilities(model, s, m)
         n = w + d + l
         b[0] += w; b[1] += d; b[2] += l
         b[3] += n * r[0]; b[4] += n * r[1]; b[5] += n * r[2]
