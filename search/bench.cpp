@@ -11,7 +11,7 @@
 #include "tablebases/tablebases.h"
 
 // Openings, middle games with tactics, and endgames of every kind, all standard chess.
-static const char *const PosicionesBench[] = {
+const char *const PosicionesBench[] = {
   "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
   "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10",
   "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 11",
@@ -47,7 +47,7 @@ static const char *const PosicionesBench[] = {
   "8/8/8/8/5kp1/P7/8/1K1N4 w - - 0 1",
   "8/8/1P6/5pr1/8/4R3/7k/2K5 w - - 0 1",
 };
-static const int NUMERO_BENCH = sizeof PosicionesBench / sizeof PosicionesBench[0];
+const int NUMERO_BENCH = sizeof PosicionesBench / sizeof PosicionesBench[0];
 static const int PROFUNDIDAD_BENCH = 10;
 static const uint32_t MEGAS_BENCH = 16;
 

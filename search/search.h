@@ -283,6 +283,8 @@ void A_Inicio(int completo);       // per-search reset; 1 also clears the table
 void ReiniciarHilo();              // the calling thread's part of it: counters, PV, history
 void Buscar();                     // whole search of the current position, prints bestmove
 void Benchmark();                  // the "bench" command: fixed-depth searches, node signature
+extern const char *const PosicionesBench[];  // its positions (FEN), standard chess
+extern const int NUMERO_BENCH;
 
 // --- Search threads (threads.cpp, iterate.cpp). The main thread (HiloAuxiliar 0) reads
 // input, keeps the clock, prints and decides when all stop; helpers 1..N-1 search the same

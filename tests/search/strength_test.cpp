@@ -20,21 +20,9 @@ namespace {
 
 const char *const kStockfish = STOCKFISH_BINARY;
 
-// Middle-game and endgame positions with tactics for a short search to miss.
-const char *const kPosiciones[] = {
-    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10",
-    "4rrk1/pp1n3p/3q2pQ/2p1pb2/2PP4/2P3N1/P2B2PP/4RRK1 b - - 7 19",
-    "rq3rk1/ppp2ppp/1bnpb3/3N2B1/3NP3/7P/PPPQ1PP1/2KR3R w - - 7 14",
-    "r1bq1r1k/1pp1n1pp/1p1p4/4p2Q/4Pp2/1BNP4/PPP2PPP/3R1RK1 w - - 2 14",
-    "r3r1k1/2p2ppp/p1p1bn2/8/1q2P3/2NPQN2/PPP3PP/R4RK1 b - - 2 15",
-    "r1bbk1nr/pp3p1p/2n5/1N4p1/2Np1B2/8/PPP2PPP/2KR1B1R w kq - 0 13",
-    "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16",
-    "4r1k1/r1q2ppp/ppp2n2/4P3/5Rb1/1N1BQ3/PPP3PP/R5K1 w - - 1 17",
-    "2rqkb1r/ppp2p2/2npb1p1/1N1Nn2p/2P1PP2/8/PP2B1PP/R1BQK2R b KQ - 0 11",
-    "r1q2rk1/2p1bppp/2Pp4/p6b/Q1PNp3/4B3/PP1R1PPP/2K4R w - - 2 18",
-    "5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN w - - 0 1",
-    "1r3k2/4q3/2Pp3b/3Bp3/2Q2p2/1p1P2P1/1P2KP2/3N4 w - - 0 1",
-};
+// Middle-game positions of the bench, with tactics for a short search to miss.
+const int kIndices[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 13, 16, 29};
+std::string Posicion(size_t i) { return PosicionesBench[kIndices[i]]; }
 
 const char *const kReloj = "go wtime 10000 btime 10000 winc 100 binc 100";
 
@@ -88,7 +76,7 @@ TEST(FuerzaLimitada, JugadasLegalesEntreLasLineasBuscadas) {
       motor.Send("setoption name UCI_LimitStrength value true");
       motor.Send(Elo(elo));
       motor.Send("setoption name MultiPV value " + std::to_string(mostradas));
-      for (const char *fen : {kPosiciones[0], kPosiciones[4], kPosiciones[11]}) {
+      for (const std::string &fen : {Posicion(0), Posicion(4), Posicion(11)}) {
         const std::set<std::string> legales = LegalesStockfish(sf, fen);
         ASSERT_GT(legales.size(), 4u) << fen;
         motor.Send(std::string("position fen ") + fen);
@@ -143,7 +131,7 @@ TEST(FuerzaLimitada, ApagadaNoCambiaNada) {
   apagada.Send("setoption name UCI_Elo value 1500");
   apagada.Send("setoption name UCI_LimitStrength value false");
   apagada.Send("setoption name UCI_ShowWDL value false");
-  for (const char *fen : {kPosiciones[1], kPosiciones[9]}) {
+  for (const std::string &fen : {Posicion(1), Posicion(9)}) {
     for (const char *go : {"go depth 9", "go nodes 30000"}) {
       std::vector<std::string> salida[2];
       EngineProcess *motores[2] = {&normal, &apagada};
@@ -164,7 +152,7 @@ TEST(FuerzaLimitada, PonderEInfinitoEsperanTrasElPresupuesto) {
   EngineProcess motor;
   motor.Send("setoption name UCI_LimitStrength value true");
   motor.Send(Elo(ELO_MINIMO));
-  motor.Send(std::string("position fen ") + kPosiciones[2]);
+  motor.Send(std::string("position fen ") + Posicion(2));
   for (const char *orden : {"ponderhit", "stop"}) {
     const std::string go = orden[0] == 'p' ? std::string("go ponder wtime 60000 btime 60000")
                                            : std::string("go infinite");
@@ -197,8 +185,8 @@ TEST(FuerzaLimitada, MenorEloJuegaPeor) {
     motor.Send("setoption name UCI_LimitStrength value true");
     motor.Send(Elo(elo));
     std::vector<std::string> elegidas;
-    for (const char *fen : kPosiciones) {
-      motor.Send(std::string("position fen ") + fen);
+    for (size_t i = 0; i < std::size(kIndices); i++) {
+      motor.Send("position fen " + Posicion(i));
       motor.Send(elo == ELO_MAXIMO ? kReloj : "go depth 30");
       const std::vector<std::string> lineas = motor.ReadUntil("bestmove", 20000);
       ASSERT_FALSE(lineas.empty());
@@ -211,11 +199,11 @@ TEST(FuerzaLimitada, MenorEloJuegaPeor) {
   }
   double perdida[2] = {0, 0};
   int distintas = 0;
-  for (size_t i = 0; i < std::size(kPosiciones); i++) {
+  for (size_t i = 0; i < std::size(kIndices); i++) {
     const std::string &debil = jugadas[ELO_MINIMO][i], &fuerte = jugadas[ELO_MAXIMO][i];
     if (debil == fuerte) continue;
     distintas++;
-    const int a = PuntosStockfish(sf, kPosiciones[i], debil), b = PuntosStockfish(sf, kPosiciones[i], fuerte);
+    const int a = PuntosStockfish(sf, Posicion(i), debil), b = PuntosStockfish(sf, Posicion(i), fuerte);
     perdida[0] += std::min(300, std::max(-300, b - a));
   }
   EXPECT_GE(distintas, 4);
