@@ -3,6 +3,8 @@
 // fitted to (tools/wdl/summary.tsv), and the "wdl" field of the real engine's info lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -71,29 +73,44 @@ TEST(ModeloWdl, MatesSonSeguros) {
   EXPECT_EQ(EsPuntuacionDecisiva(-LIMITE_MATE), 0);
 }
 
-// The model against the games it was fitted to (tools/wdl/summary.tsv): in every group of
-// material, and over the level scores (below 100 centipawns either way) of all of them, the
-// model's expected share of wins and of losses is within three points of the games' own; so
-// the tables in the code are the ones fitted to these games.
-TEST(ModeloWdl, SigueLasPartidasDelAjuste) {
+// One group of the kept summary of the self-play records (tools/wdl/summary.tsv).
+struct Registro {
+  int material, puntos, w, d, l;
+};
+
+std::vector<Registro> LeerResumen() {
   std::ifstream in(std::string(ORBENIL_SOURCE_DIR) + "/tools/wdl/summary.tsv");
-  ASSERT_TRUE(in.good());
-  struct Cuenta { double n = 0, w = 0, l = 0, mw = 0, ml = 0; };
-  std::map<std::string, Cuenta> grupos;
+  std::vector<Registro> r;
   for (std::string linea; std::getline(in, linea);) {
     if (linea.empty() || linea[0] == '#') continue;
     std::istringstream campos(linea);
-    int material, puntos, w, d, l;
-    ASSERT_TRUE(campos >> material >> puntos >> w >> d >> l) << linea;
-    const Wdl m = Modelo(puntos, material);
-    const int n = w + d + l;
-    std::vector<std::string> claves = {"material " + std::to_string(material <= 10 ? 0 : (material - 1) / 10 * 10 + 1)};
-    if (puntos > -100 && puntos < 100) claves.push_back(puntos < 0 ? "scores -99..-1" : "scores 0..99");
+    Registro x;
+    if (campos >> x.material >> x.puntos >> x.w >> x.d >> x.l) r.push_back(x);
+  }
+  return r;
+}
+
+// The group of material a record counts in: 0..10, 11..20, ..., 71..80.
+int GrupoMaterial(int material) { return material <= 10 ? 0 : (material - 1) / 10 * 10 + 1; }
+
+// The model against the games it was fitted to: in every group of material, and over the
+// level scores (below 100 centipawns either way) of all of them, the model's expected share
+// of wins and of losses is within three points of the games' own.
+TEST(ModeloWdl, SigueLasPartidasDelAjuste) {
+  const std::vector<Registro> resumen = LeerResumen();
+  ASSERT_GT(resumen.size(), 1000u);
+  struct Cuenta { double n = 0, w = 0, l = 0, mw = 0, ml = 0; };
+  std::map<std::string, Cuenta> grupos;
+  for (const Registro &r : resumen) {
+    const Wdl m = Modelo(r.puntos, r.material);
+    const int n = r.w + r.d + r.l;
+    std::vector<std::string> claves = {"material " + std::to_string(GrupoMaterial(r.material))};
+    if (r.puntos > -100 && r.puntos < 100) claves.push_back(r.puntos < 0 ? "scores -99..-1" : "scores 0..99");
     for (const std::string &clave : claves) {
       Cuenta &c = grupos[clave];
       c.n += n;
-      c.w += w;
-      c.l += l;
+      c.w += r.w;
+      c.l += r.l;
       c.mw += n * m.w / 1000.0;
       c.ml += n * m.l / 1000.0;
     }
@@ -102,6 +119,33 @@ TEST(ModeloWdl, SigueLasPartidasDelAjuste) {
   for (const auto &[clave, c] : grupos) {
     EXPECT_NEAR(c.w / c.n, c.mw / c.n, 0.03) << clave << ": wins";
     EXPECT_NEAR(c.l / c.n, c.ml / c.n, 0.03) << clave << ": losses";
+  }
+}
+
+// The model is the most likely one for those games: in no group of material does reading
+// every score 10 % higher or lower (which changes both its centre and its spread) make the
+// games' results more likely by more than one unit of log-likelihood per thousand moves.
+TEST(ModeloWdl, EsElMasVerosimil) {
+  const std::vector<Registro> resumen = LeerResumen();
+  ASSERT_GT(resumen.size(), 1000u);
+  auto verosimilitud = [&](double factor) {
+    std::map<int, std::pair<double, double>> grupos;  // log-likelihood, moves
+    for (const Registro &r : resumen) {
+      const Wdl m = Modelo(static_cast<int>(std::lround(r.puntos * factor)), r.material);
+      auto &g = grupos[GrupoMaterial(r.material)];
+      for (const auto &[n, q] : {std::pair{r.w, m.w}, std::pair{r.d, m.d}, std::pair{r.l, m.l}})
+        g.first += n * std::log(std::max(q, 1) / 1000.0);
+      g.second += r.w + r.d + r.l;
+    }
+    return grupos;
+  };
+  const auto base = verosimilitud(1.0);
+  for (double factor : {0.9, 1.1}) {
+    for (const auto &[grupo, g] : verosimilitud(factor)) {
+      const auto &b = base.at(grupo);
+      EXPECT_LT((g.first - b.first) / b.second * 1000.0, 1.0)
+          << "scores read " << factor << " times fit material " << grupo << " better";
+    }
   }
 }
 
