@@ -14,9 +14,9 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/orbenil-ponder-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 enginedir=$(dirname "$engine")
 # 10 s + 0.1 s a move: short games that still leave every clock far from its end. xboard
-# reads and saves its settings in a file of this run's own, never the user's ~/.xboardrc
-# (which the system settings file names, found through the password file, not HOME), and
-# plays no sounds (the sound player would write the user's audio settings).
+# saves its settings in a file of this run's own, never in the user's ~/.xboardrc (which
+# the system settings file names, found through the password file, not HOME), and plays
+# no sounds (the sound player would write the user's audio settings).
 timeout 280 xvfb-run -a xboard -noGUI -xexit -matchMode true -mg "$games" \
   -settingsFile "$dir/xboardrc" -saveSettingsFile "$dir/xboardrc" -soundProgram "" \
   -fcp "$engine" -fd "$enginedir" -fUCI -scp "$engine" -sd "$enginedir" -sUCI \
