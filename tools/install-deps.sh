@@ -9,9 +9,11 @@ set -euo pipefail
 # Building the engine, its tools and the default Book.db, and the libraries it opens at
 # run time (SQLite for the book, Gaviota for tablebases).
 RUN_PACKAGES=(cmake ninja-build g++ make libsqlite3-0 libsqlite3-dev libgaviotatb1)
-# Only for the tests: GoogleTest, the Gaviota files and pgn-extract as references, the
-# sanitizer and fuzzer toolchains, valgrind, and xboard with polyglot under xvfb.
-TEST_PACKAGES=(libgtest-dev gaviotatb pgn-extract clang libclang-rt-14-dev libtsan2 valgrind xboard polyglot xvfb)
+# Only for the tests: GoogleTest, the Gaviota files, pgn-extract and Stockfish as
+# references, the sanitizer and fuzzer toolchains, valgrind, and xboard with polyglot
+# under xvfb.
+TEST_PACKAGES=(libgtest-dev gaviotatb pgn-extract stockfish clang libclang-rt-14-dev libtsan2 valgrind xboard
+               polyglot xvfb)
 
 listar=0
 if [ "${1:-}" = "--list" ]; then listar=1; shift; fi
