@@ -10,7 +10,8 @@
 # Defaults: build/release 200 5. CELLS picks the cells (default "sf:1500 sf:2000 sf:2500
 # self:1800:1500 self:2300:2000 self:2500:2200"; sf:X is X against Stockfish at X,
 # self:Y:X is Y against X); MS and INC change the clock (defaults 10000 and 100);
-# OPENINGS the openings file; STOCKFISH the Stockfish binary. Run it on free cores, e.g.
+# OPENINGS the openings file; STOCKFISH the Stockfish binary; OVERHEAD Stockfish's Move
+# Overhead (default 100 ms). Run it on free cores, e.g.
 # under taskset -c 9-14 with 5 games at once (one engine thinks at a time in each game).
 set -eu
 BUILD=${1:-build/release}
@@ -21,6 +22,9 @@ INC=${INC:-100}
 HERE=$(cd "$(dirname "$0")" && pwd)
 OPENINGS=${OPENINGS:-$HERE/../../shared/data/openings_uci.tsv}
 STOCKFISH=${STOCKFISH:-/usr/games/stockfish}
+# Stockfish keeps this many ms of its clock for the time a move takes to reach the driver
+# (its Move Overhead, 10 by default, too little on a loaded machine at this clock).
+OVERHEAD=${OVERHEAD:-100}
 CELLS=${CELLS:-"sf:1500 sf:2000 sf:2500 self:1800:1500 self:2300:2000 self:2500:2200"}
 if [ ! -x "$STOCKFISH" ]; then
   if [ "$(id -u)" -eq 0 ]; then
@@ -45,7 +49,7 @@ for cell in $CELLS; do
     x=$rest
     name="Orbenil $x vs Stockfish $x"
     set -- --engine-b "$STOCKFISH" --b UCI_LimitStrength=true --b "UCI_Elo=$x" \
-      --a UCI_LimitStrength=true --a "UCI_Elo=$x"
+      --b "Move Overhead=$OVERHEAD" --a UCI_LimitStrength=true --a "UCI_Elo=$x"
   else
     y=${rest%%:*}
     x=${rest#*:}
