@@ -12,9 +12,9 @@ int MostrarWdl = 0;
 // games in eight groups of the material on the board (both sides, in pawns; 78 at the
 // start), given here at each group's mean material M_WDL and interpolated in between.
 static constexpr int GRUPOS_WDL = 8;
-static constexpr double M_WDL[GRUPOS_WDL] = {7.2, 15.3, 25.0, 35.4, 45.4, 55.8, 65.9, 75.8};
-static constexpr double A_WDL[GRUPOS_WDL] = {571.0, 121.3, 91.7, 97.0, 83.5, 65.2, 67.3, 65.7};
-static constexpr double B_WDL[GRUPOS_WDL] = {209.0, 92.2, 74.4, 103.5, 144.6, 142.0, 151.7, 185.2};
+static constexpr double M_WDL[GRUPOS_WDL] = {7.2, 15.2, 25.0, 35.3, 45.4, 55.6, 66.1, 75.8};
+static constexpr double A_WDL[GRUPOS_WDL] = {575.7, 146.9, 95.8, 104.6, 86.1, 70.4, 72.5, 68.5};
+static constexpr double B_WDL[GRUPOS_WDL] = {217.6, 94.2, 77.3, 106.4, 111.4, 133.0, 139.0, 164.7};
 
 // a and b of the model at this material: linear between the groups, flat beyond them.
 static void ParametrosWdl(int material, double *a, double *b) {
