@@ -93,11 +93,13 @@ TEST_P(GoConLibro, SoloUnGoQueTerminaSoloPreguntaAlLibro) {
   const CasoGo &c = GetParam();
   motor.Send("position startpos");
   motor.Send(c.go);
+  std::vector<std::string> lineas;
   if (c.esperaStop) {
-    EXPECT_TRUE(motor.ReadUntil("bestmove", 300).empty()) << c.go << " answered before stop";
+    lineas = motor.ReadUntil("bestmove", 300);
+    EXPECT_TRUE(lineas.empty()) << c.go << " answered before stop";
     motor.Send("stop");
   }
-  std::vector<std::string> lineas = motor.ReadUntil("bestmove", 20000);
+  if (lineas.empty()) lineas = motor.ReadUntil("bestmove", 20000);
   ASSERT_FALSE(lineas.empty()) << c.go;
   const std::string jugada = lineas.back().substr(9, 4);
   bool busco = false, dichoLibro = false;
@@ -125,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoGo{"go infinite", 0, 1, ""}, CasoGo{"go", 0, 1, ""}, CasoGo{"go btime 1000", 0, 1, ""},
                       CasoGo{"go mate 2", 0, 1, ""}, CasoGo{"go ponder depth 3", 0, 1, ""},
                       CasoGo{"go depth 3 searchmoves h2h3", 0, 0, "h2h3"},
-                      CasoGo{"go searchmoves a2a3", 0, 1, "a2a3"}));
+                      CasoGo{"go searchmoves a2a3", 0, 1, "a2a3"}),
+    [](const ::testing::TestParamInfo<CasoGo> &i) {
+      std::string nombre;
+      for (char ch : std::string(i.param.go)) nombre += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return nombre;
+    });
 
 TEST(ConsultaLibro, OutOfBookUntilTheNextStartPositionAndFenGamesStayOut) {
   std::string dir = CrearLibro({"e2e4 e7e5 g1f3 b8c6"});

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -462,6 +463,8 @@ struct SaidCase {
   std::vector<std::string> said;
 };
 
+void PrintTo(const SaidCase &c, std::ostream *os) { *os << c.commands[0].substr(0, 60); }
+
 class SaidOutLoud : public testing::TestWithParam<SaidCase> {};
 
 TEST_P(SaidOutLoud, OneInfoLineForEachDroppedCommand) {
@@ -568,6 +571,9 @@ TEST(CommandLoop, DPrintsTheBoardTheFenAndTheKey) {
     EXPECT_EQ(show(std::string("position fen ") + g[1]).fen, g[1]);
   }
   EXPECT_EQ(keys.size(), 4u) << "four positions, four keys";
+  // The full-move number counts on from the FEN's own, black's move closing each.
+  EXPECT_EQ(show(std::string("position fen ") + game[0][1] + " moves c7c5").fen, game[1][1]);
+  EXPECT_EQ(show("position fen 4k3/8/8/8/8/8/8/4K3 b - - 7 40 moves e8d8 e1d1").fen, "3k4/8/8/8/8/8/8/3K4 b - - 9 41");
   // Knights out and back: the start position again, with its key, two moves on.
   Shown back = show("position startpos moves g1f3 g8f6 f3g1 f6g8");
   EXPECT_EQ(back.key, start.key);
