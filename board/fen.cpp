@@ -228,8 +228,9 @@ static char LetraCodigo(int codigo) {
 }
 
 // The castling letters of one side's rights: K and Q (k and q) in standard chess, the
-// castling rook's file in Chess960 (as the reader takes them), short right first. A right
-// kept after its rook was captured (the board keeps it) is left out, as the reader would.
+// castling rook's file in Chess960 (as the reader takes them), short right first. The
+// caller passes the rights the reader would keep for this board, so that the FEN written
+// reads back as the same position.
 static void LetrasEnroque(int32_t derechos, int corta, int larga, int blanco, char *&p) {
   if (derechos <= 0 || derechos > 3) return;
   const char base = blanco ? 'A' : 'a';

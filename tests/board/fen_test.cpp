@@ -174,6 +174,7 @@ TEST(CargarFen, OverlongFirstRankWritesNothingPastTheBoard) {
 // board and rights.
 TEST(EscribirFen, WritesThePublishedPositionsBackAsRead) {
   for (const LineaPerft &l : LeerSuitePerft()) {
+    if (l.fen.find(" moves ") != std::string::npos) continue;  // a FEN and moves after it
     ASSERT_EQ(Cargar(l.fen, l.chess960), 1) << l.fen;
     const int numero = std::stoi(l.fen.substr(l.fen.rfind(' ') + 1));
     char texto[128];
