@@ -1,5 +1,5 @@
-// Position set-up: "ucinewgame", the position command and matching move texts. Writes
-// TableroGlobal (through the board), JugadaIlegal and the clock of TipoJuego, FueraDeLibro.
+// Position set-up: "ucinewgame", the position command, move texts, the full-move number.
+// Writes TableroGlobal (through the board), JugadaIlegal and TipoJuego's clock, FueraDeLibro.
 #include <cstdio>
 #include <cstring>
 

@@ -1,5 +1,5 @@
-// The command dispatcher and the replies to "uci" and "isready". Writes Salir,
-// ProfundidadMaxima (perft) and EntradaPausada (bench); the handlers write the rest.
+// The command dispatcher, the replies to "uci" and "isready" and the info string lines.
+// Writes Salir, ProfundidadMaxima (perft) and EntradaPausada (bench); handlers the rest.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -290,4 +290,26 @@ TEST(EngineTablebases, OverlongPathDoesNotBreakTheLoaders) {
   EXPECT_EQ(e.Wait(), 0);
 }
 
+// A library missing at start and put in place later is opened by the first choice of its
+// kind, which becomes the kind in use at the next choice; the first choice says so.
+TEST(EngineTablebases, ALibraryFoundLaterIsSaidToNeedASecondChoice) {
+  const std::string dir = MakeTempDir("tb_later");
+  EngineProcess e(dir, {}, LoneEngineCopy("tb_later_lone"));
+  e.Sync();
+  ASSERT_EQ(symlink((std::string(ORBENIL_BINARY_DIR) + "/libegbb_x86.so").c_str(), (dir + "/libegbb_x86.so").c_str()), 0);
+  Opcion(e, "EndGamesTableBases", "Scorpio");
+  EXPECT_EQ(SinLineasVacias(e.Sync()),
+            std::vector<std::string>{"info string The Scorpio library is loaded now: None is kept until Scorpio is "
+                                     "chosen again"});
+  EXPECT_EQ(TipoMostrado(e), "None");
+  Opcion(e, "EndGamesTableBasesPath", "/tmp");
+  Opcion(e, "EndGamesTableBases", "Scorpio");
+  EXPECT_EQ(SinLineasVacias(e.Sync()), std::vector<std::string>{});
+  EXPECT_EQ(TipoMostrado(e), "Scorpio");
+  EXPECT_GT(Buscar(e, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5).tbhits, 0);
+  e.Send("quit");
+  EXPECT_EQ(e.Wait(), 0);
+  unlink((dir + "/libegbb_x86.so").c_str());
+}
+
 }  // namespace
