@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "search/search.h"
 #include "support/engine_process.h"
 
 // Lines printed in answer to the commands, up to the "readyok" of a following isready.
@@ -524,6 +525,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "info string UCI_Chess960CastlingSign value OO is not UCI or O-O/O-O-O: UCI is kept",
                   "info string EndGamesTableBases value gaviota is not None, Gaviota or Scorpio: None is kept",
                   "info string EndGamesTableBases value Syzygy is not None, Gaviota or Scorpio: None is kept"}},
+        SaidCase{{"setoption name UCI_Elo value 1000", "setoption name UCI_Elo value 3000",
+                  "setoption name UCI_Elo value 1800", "setoption name UCI_LimitStrength value on",
+                  "setoption name UCI_ShowWDL value 1"},
+                 {"info string UCI_Elo value 1000 is outside 1350.." + std::to_string(ELO_MAXIMO) + ": 1350 is used",
+                  "info string UCI_Elo value 3000 is outside 1350.." + std::to_string(ELO_MAXIMO) + ": " +
+                      std::to_string(ELO_MAXIMO) + " is used",
+                  "info string UCI_LimitStrength value on is not true or false: false is kept",
+                  "info string UCI_ShowWDL value 1 is not true or false: false is kept"}},
         SaidCase{{"setoption name EndGamesTableBasesPath value /" + std::string(300, 'd')},
                  {"info string EndGamesTableBasesPath value is longer than 254 characters: <empty> is kept"}}));
 
