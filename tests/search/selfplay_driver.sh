@@ -1,7 +1,8 @@
 #!/bin/sh
 # The self-play driver against scripted engines: each side gets its own options and the
 # score is counted from A's side whichever colour A has; an illegal move, a late bestmove,
-# a missing one and an option the engine lacks each fail the run and are counted apart.
+# a missing one and an option the engine lacks each fail the run and are counted apart; the
+# score records keep line 1's centipawn score, the material, the ply and the result.
 # Usage: selfplay_driver.sh DRIVER
 set -eu
 driver=$1
@@ -33,6 +34,11 @@ while read -r line; do
         B1) set -- f7f6 g7g5 ;;
       esac
       shift $(( plies / 2 ))
+      # A scores its moves; B gives a mate score as line 1 and a centipawn line 2.
+      case "$role" in
+        A) echo "info depth 1 seldepth 1 score cp 123 pv $1" ;;
+        *) echo "info depth 1 multipv 1 score mate 2 pv $1"; echo "info depth 1 multipv 2 score cp 999 pv $1" ;;
+      esac
       echo "bestmove $1" ;;
     quit) exit 0 ;;
   esac
@@ -74,6 +80,11 @@ FAKE=hang
 check "no bestmove" 1 "white gave no bestmove within its clock" \
   "failures: clock overruns 1, illegal moves 0, other 0" -- "$dir/engine" 1 300 0 20
 unset FAKE
+check "score records" 0 "games 2: white 1, black 1, draws 0, failures 0" \
+  -- --a Role=A --wdl-data "$dir/wdl" "$dir/engine" 2 1000 0 20
+printf '123 78 0 1\n123 78 2 1\n123 78 4 1\n123 78 1 1\n123 78 3 1\n' > "$dir/wdl.expected"
+if cmp -s "$dir/wdl" "$dir/wdl.expected"; then echo "ok: score records' lines"; else
+  echo "FAILED: score records' lines"; cat "$dir/wdl"; fail=1; fi
 check "option the engine lacks" 1 "the engine has no option Hash" \
   "failures: clock overruns 0, illegal moves 0, other 1" -- --a Hash=16 "$dir/engine" 1 1000 0 20
 exit $fail

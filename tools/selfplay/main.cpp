@@ -19,6 +19,7 @@
 
 #include "board/board.h"
 #include "eval/eval.h"
+#include "search/search.h"
 #include "support/engine_process.h"
 #include "support/game_board.h"
 
@@ -91,14 +92,6 @@ std::string Palabra(const std::string &linea, const std::string &clave) {
 struct RegistroWdl {
   int puntos, material, ply, bando;  // bando: 1 white to move, 0 black
 };
-
-// The material of both sides on the driver's board, in pawn units.
-int MaterialTablero() {
-  static const int valor[5] = {1, 3, 3, 5, 9};
-  int total = 0;
-  for (int i = 0; i < 5; i++) total += valor[i] * (Blancas.Cuenta[i] + Negras.Cuenta[i]);
-  return total;
-}
 
 // The centipawn score of the last info line with one (line 1 of a MultiPV search); false
 // when the engine printed none or scored a mate.
@@ -264,7 +257,7 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
     reloj[color] += incremento;
     int puntos = 0;
     if (!FicheroWdl.empty() && PuntosUltimaInfo(lineas, puntos))
-      registros.push_back({puntos, MaterialTablero(), pliesApertura + ply, color});
+      registros.push_back({puntos, MaterialWdl(), pliesApertura + ply, color});
     if (!JugarTexto(jugada)) {
       texto += "game " + std::to_string(numero) + " ply " + std::to_string(ply) +
                ": illegal move \"" + jugada + "\" after" + movimientos + "\n";
