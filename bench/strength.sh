@@ -7,9 +7,9 @@
 # cell: A's score with its 95 % interval, the games, wins, draws and losses, and the Elo
 # difference with its 95 % interval.
 #   bench/strength.sh [build dir] [games] [games at once]
-# Defaults: build/release 200 5. CELLS picks the cells (default "sf:1500 sf:2000 sf:2500
-# self:1800:1500 self:2300:2000 self:2500:2200"; sf:X is X against Stockfish at X,
-# self:Y:X is Y against X); MS and INC change the clock (defaults 10000 and 100);
+# Defaults: build/release 200 5. CELLS picks the cells (default "sf:1500 sf:2000 sf:2100
+# sf:2500 self:1800:1500 self:2100:1800"; sf:X is X against Stockfish at X, self:Y:X is Y
+# against X); MS and INC change the clock (defaults 10000 and 100);
 # OPENINGS the openings file; STOCKFISH the Stockfish binary; OVERHEAD Stockfish's Move
 # Overhead (default 100 ms). Run it on free cores, e.g.
 # under taskset -c 9-14 with 5 games at once (one engine thinks at a time in each game).
@@ -25,7 +25,7 @@ STOCKFISH=${STOCKFISH:-/usr/games/stockfish}
 # Stockfish keeps this many ms of its clock for the time a move takes to reach the driver
 # (its Move Overhead, 10 by default, too little on a loaded machine at this clock).
 OVERHEAD=${OVERHEAD:-100}
-CELLS=${CELLS:-"sf:1500 sf:2000 sf:2500 self:1800:1500 self:2300:2000 self:2500:2200"}
+CELLS=${CELLS:-"sf:1500 sf:2000 sf:2100 sf:2500 self:1800:1500 self:2100:1800"}
 if [ ! -x "$STOCKFISH" ]; then
   if [ "$(id -u)" -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y stockfish >/dev/null
