@@ -100,7 +100,7 @@ void Benchmark() {
     TipoJuego.Mate = 0;
     TipoJuego.ProfundidadMaxima = PROFUNDIDAD_BENCH + 1;
     NumeroMovimientosRaiz = 0;
-    Buscar();
+    Buscar(ObtenerTiempo());
     total += NodosUltimaBusqueda;
   }
   uint32_t ms = ObtenerTiempo() - inicio;

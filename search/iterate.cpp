@@ -197,10 +197,10 @@ static void ImprimirIteracion(int lineas, int profundidad, int puntos, int cota)
 
 // Runs the whole search of the current position at depths 1, 2, ... below
 // ProfundidadMaxima, prints the info lines and the bestmove line, then resets the
-// search state; called by the go command and the bench.
-void Buscar() {
+// search state; called by the go command (with the time its go was read) and the bench.
+void Buscar(uint32_t horaInicio) {
   TableroGlobal.Ply = 0;
-  TipoJuego.HoraInicio = ObtenerTiempo();
+  TipoJuego.HoraInicio = horaInicio;
   TipoJuego.Profundidad = 1;
   int enJaque = Jaque(TableroGlobal.Turno);
   int previo = 0;

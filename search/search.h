@@ -261,7 +261,7 @@ int  LimpiarTransposicion();       // empties every entry
 void LiberarMemoria();             // frees the table at shutdown
 void A_Inicio(int completo);       // per-search reset; 1 also clears the table
 void ReiniciarHilo();              // the calling thread's part of it: counters, PV, history
-void Buscar();                     // whole search of the current position, prints bestmove
+void Buscar(uint32_t horaInicio);  // whole search of the current position from that clock start, prints bestmove
 void Benchmark();                  // the "bench" command: fixed-depth searches, node signature
 
 // --- Search threads (threads.cpp, iterate.cpp). The main thread (HiloAuxiliar 0) reads

@@ -68,8 +68,13 @@ void ImprimirOpciones() {
                   "option name OwnBookLimit type spin default %d min 2 max 10\n", LibroSql.LimiteLibro);
     Linea(texto);
   }
+  // One margin under two names; each line keeps the value within its own range.
   std::snprintf(texto, sizeof texto,
                 "option name PreventTimeout type spin default %d min 0 max 500\n",
+                TipoJuego.MargenTiempo < 500 ? TipoJuego.MargenTiempo : 500);
+  Linea(texto);
+  std::snprintf(texto, sizeof texto,
+                "option name Move Overhead type spin default %d min 0 max 5000\n",
                 TipoJuego.MargenTiempo);
   Linea(texto);
   static const char *const tipos[4] = {"None", "Syzygy", "Gaviota", "Scorpio"};
@@ -130,6 +135,12 @@ static void OpcionOwnBookLimit(const char *valor) {
 static void OpcionPreventTimeout(const char *valor) {
   int32_t v = ConvertirEntero(valor);
   TipoJuego.MargenTiempo = v < 0 ? 0 : (v > 500 ? 50 : v);
+}
+
+// The name GUIs and bots look for: the same margin as PreventTimeout, held to 0..5000.
+static void OpcionMoveOverhead(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  TipoJuego.MargenTiempo = v < 0 ? 0 : (v > 5000 ? 5000 : v);
 }
 
 // Kind selection: a library missing at start is loaded by the first choice of its kind,
@@ -235,11 +246,12 @@ int EjecutarSetOption(char *linea) {
     const char *prefijo;
     void (*manejador)(const char *valor);
   };
-  static const Opcion opciones[13] = {
+  static const Opcion opciones[14] = {
       {"setoption name Hash value ", OpcionHash},
       {"setoption name OwnBook value ", OpcionOwnBook},
       {"setoption name OwnBookLimit value ", OpcionOwnBookLimit},
       {"setoption name PreventTimeout value ", OpcionPreventTimeout},
+      {"setoption name Move Overhead value ", OpcionMoveOverhead},
       {"setoption name EndGamesTableBases value ", OpcionTablas},
       {"setoption name EndGamesTableBasesPath value ", OpcionRuta},
       {"setoption name EndGamesTableBasesLimit value ", OpcionLimiteTablas},

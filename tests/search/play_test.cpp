@@ -373,7 +373,7 @@ TEST(Parada, StopEnLaPrimeraIteracionTerminaTrasElla) {
     TipoJuego.ProfundidadMaxima = 7;
     TipoJuego.Nodos = 1022;  // the root's first child is node 1024
     testing::internal::CaptureStdout();
-    Buscar();
+    Buscar(ObtenerTiempo());
     salida = testing::internal::GetCapturedStdout();
   }
   std::vector<std::string> lineas;

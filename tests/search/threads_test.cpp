@@ -22,7 +22,7 @@ void BuscarProfundidad(const std::string &fen, int profundidad, int hilos) {
   EntradaPausada = 1;
   testing::internal::CaptureStdout();
   CrearHilos(hilos);
-  Buscar();
+  Buscar(ObtenerTiempo());
   const std::string salida = testing::internal::GetCapturedStdout();
   EntradaPausada = 0;
   EXPECT_NE(salida.find("bestmove "), std::string::npos) << salida;
