@@ -1,5 +1,6 @@
 // orbenil-selfplay: two engine configurations play each other over pipes at a clock, each
-// opening twice with colours swapped; every move is checked legal with the engine's own board code.
+// opening twice with colours swapped; every move is checked legal with the engine's own board
+// code, and a side that overruns its clock (no margin) loses the game on time.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -98,7 +99,49 @@ struct Desenlace {
   int blancas = 0;  // +1 white won, -1 black won, 0 draw
   Fallo fallo = NINGUNO;
   bool jugada = false;  // the game reached its end and has a result
+  int perdioTiempo = -1;                  // the side that lost on time: 0 A, 1 B; -1 none
+  long relojMinimo[2] = {-1, -1};         // lowest clock of A [0] and B [1] after a move, ms
 };
+
+// --- Clock keeping: an overrun is a loss on time for the side that overran.
+
+// Notes the clock a side kept after its move: the lowest of the game per side (A 0, B 1).
+void AnotarReloj(Desenlace &d, int ladoAB, long restante) {
+  if (d.relojMinimo[ladoAB] < 0 || restante < d.relojMinimo[ladoAB]) d.relojMinimo[ladoAB] = restante;
+}
+
+// Ends game `numero` as a loss on time for the side of colour `color` (1 white, 0 black)
+// and appends its result line.
+void PerderPorTiempo(Desenlace &d, int color, bool blancoEsA, int numero, std::string &texto) {
+  d.fallo = EXCESO_TIEMPO;
+  d.jugada = true;
+  d.blancas = color == 1 ? -1 : 1;
+  d.perdioTiempo = (color == 1) == blancoEsA ? 0 : 1;
+  d.puntosA = d.perdioTiempo == 0 ? 0 : 2;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "game %d: %s (%s lost on time), A plays %s\n", numero,
+                color == 1 ? "0-1" : "1-0", color == 1 ? "white" : "black",
+                blancoEsA ? "white" : "black");
+  texto += buf;
+}
+
+// The losses on time and the lowest clock after a move of each side over the run.
+struct TotalesTiempo {
+  int perdidas[2] = {0, 0};
+  long minimo[2] = {-1, -1};
+};
+
+void SumarTiempos(TotalesTiempo &t, int perdio, const long minimo[2]) {
+  if (perdio == 0 || perdio == 1) t.perdidas[perdio]++;
+  for (int k = 0; k < 2; k++)
+    if (minimo[k] >= 0 && (t.minimo[k] < 0 || minimo[k] < t.minimo[k])) t.minimo[k] = minimo[k];
+}
+
+void ImprimirTiempos(const TotalesTiempo &t, const std::string &motorA, const std::string &motorB) {
+  std::printf("losses on time: A %d (%s), B %d (%s)\n", t.perdidas[0], motorA.c_str(), t.perdidas[1],
+              motorB.c_str());
+  std::printf("lowest clock after a move: A %ld ms, B %ld ms\n", t.minimo[0], t.minimo[1]);
+}
 
 // Starts one engine, checks that it lists every option it is given, sets them, starts a new
 // game; false (with a message) when it does not answer or lacks an option.
@@ -191,7 +234,7 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
       std::snprintf(buf, sizeof buf, "game %d ply %d: %s gave no bestmove within its clock\n",
                     numero, ply, quien);
       texto += buf;
-      d.fallo = EXCESO_TIEMPO;
+      PerderPorTiempo(d, color, blancoEsA, numero, texto);
       return d;
     }
     std::string jugada = Palabra(lineas.back(), "bestmove");
@@ -201,9 +244,10 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
                     "game %d ply %d: %s overran its clock by %ld ms (had %ld ms, inc %d ms)\n",
                     numero, ply, quien, -reloj[color], reloj[color] + usado, incremento);
       texto += buf;
-      d.fallo = EXCESO_TIEMPO;
+      PerderPorTiempo(d, color, blancoEsA, numero, texto);
       return d;
     }
+    AnotarReloj(d, (color == 1) == static_cast<bool>(blancoEsA) ? 0 : 1, reloj[color]);
     reloj[color] += incremento;
     if (!JugarTexto(jugada)) {
       texto += "game " + std::to_string(numero) + " ply " + std::to_string(ply) +
@@ -238,7 +282,8 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
 double Elo(double puntuacion) { return -400.0 * std::log10(1.0 / puntuacion - 1.0); }
 
 // A game run in a child process of its own (the board code works on one global position):
-// the child writes one line "fault points white played" and then the report lines.
+// the child writes one line "fault points white played lost-on-time lowest-clock-A
+// lowest-clock-B" and then the report lines.
 struct Hijo { pid_t pid; int lectura; int numero; std::string salida; };
 
 Hijo LanzarPartida(const Configuracion lado[2], const std::string &apertura, int numero,
@@ -254,7 +299,9 @@ Hijo LanzarPartida(const Configuracion lado[2], const std::string &apertura, int
     std::string texto;
     Desenlace d = Partida(lado, apertura, numero, tiempo, incremento, maxPly, texto);
     std::string todo = std::to_string(d.fallo) + " " + std::to_string(d.puntosA) + " " +
-                       std::to_string(d.blancas) + " " + (d.jugada ? "1" : "0") + "\n" + texto;
+                       std::to_string(d.blancas) + " " + (d.jugada ? "1" : "0") + " " +
+                       std::to_string(d.perdioTiempo) + " " + std::to_string(d.relojMinimo[0]) +
+                       " " + std::to_string(d.relojMinimo[1]) + "\n" + texto;
     size_t hecho = 0;
     while (hecho < todo.size()) {
       ssize_t n = write(tubo[1], todo.data() + hecho, todo.size() - hecho);
@@ -336,6 +383,7 @@ int main(int argc, char **argv) {
 
   int blancas = 0, negras = 0, tablas = 0, victoriasA = 0, tablasA = 0, derrotasA = 0;
   int fallos[4] = {0, 0, 0, 0};
+  TotalesTiempo tiempos;
   std::vector<Hijo> activos;
   int siguiente = 0;
   while (siguiente < partidas || !activos.empty()) {
@@ -357,16 +405,19 @@ int main(int argc, char **argv) {
       close(h.lectura);
       int estado = 0;
       waitpid(h.pid, &estado, 0);
-      int fallo = OTRO, puntosA = 0, resultado = 0, jugada = 0;
+      int fallo = OTRO, puntosA = 0, resultado = 0, jugada = 0, perdio = -1;
+      long minimo[2] = {-1, -1};
       const size_t nl = h.salida.find('\n');
       if (nl == std::string::npos ||
-          std::sscanf(h.salida.c_str(), "%d %d %d %d", &fallo, &puntosA, &resultado, &jugada) != 4) {
+          std::sscanf(h.salida.c_str(), "%d %d %d %d %d %ld %ld", &fallo, &puntosA, &resultado, &jugada,
+                      &perdio, &minimo[0], &minimo[1]) != 7) {
         std::printf("game %d: the game's process ended without a result\n", h.numero);
         fallo = OTRO;
       } else {
         std::fputs(h.salida.c_str() + nl + 1, stdout);
       }
       if (fallo != NINGUNO) fallos[fallo]++;
+      SumarTiempos(tiempos, perdio, minimo);
       if (jugada) {
         if (resultado > 0) blancas++;
         else if (resultado < 0) negras++;
@@ -386,6 +437,7 @@ int main(int argc, char **argv) {
               tablas, totalFallos);
   std::printf("failures: clock overruns %d, illegal moves %d, other %d\n", fallos[EXCESO_TIEMPO],
               fallos[ILEGAL], fallos[OTRO]);
+  ImprimirTiempos(tiempos, lado[0].motor, lado[1].motor);
   // 3. The score and its error bar: the per-game standard deviation of A's points gives the
   // standard error of the mean score; its 95 % interval (1.96 standard errors) is mapped
   // through the logistic Elo curve, and half its width is the error bar.
