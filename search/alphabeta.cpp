@@ -7,8 +7,8 @@
 POR_HILO int vp_Ev[64];
 POR_HILO int selDepth = 0;
 const int HistoricoFutilityPoda[2] = {81, 10};
-int32_t MovimientosRaiz[MAX_JUGADAS];
-int NumeroMovimientosRaiz = 0;
+POR_HILO int32_t MovimientosRaiz[MAX_JUGADAS];
+POR_HILO int NumeroMovimientosRaiz = 0;
 
 // 1 when the given side (1 white, 0 black) owns a knight, bishop, rook or queen: the
 // null move is only tried when the side to move is not down to king and pawns.

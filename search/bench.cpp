@@ -63,6 +63,7 @@ static int PrepararPosicion(const char *fen) {
 // Runs the bench: each position searched to a fixed depth with fresh tables and no
 // clock; the last two lines give the node total and the node rate.
 void Benchmark() {
+  EsperarAuxiliares();  // the bench changes the table and the tablebase kind
   static TipoTablero tablero;
   static TipoBando blancas, negras;
   tablero = TableroGlobal;

@@ -46,12 +46,13 @@ void Iniciar_AlphaBeta() {
 }
 
 // Resets the search state after every search (0) and at "ucinewgame" (1, which also
-// empties the transposition table). The best and ponder moves are kept.
-// Runs in the main thread only, while no helper searches.
+// empties the transposition table, once no helper searches). The best and ponder moves
+// are kept. Runs in the main thread only.
 void A_Inicio(int completo) {
   ReiniciarHilo();
   VaciarContadoresAuxiliares();
   if (completo == 1) {
+    EsperarAuxiliares();
     LimpiarTransposicion();
   } else {
     int edad = TT_Opciones.Edad + 1;
@@ -220,8 +221,6 @@ void Buscar(uint32_t horaInicio) {
   if (sinJugadas) {
     TipoJuego.MejorJugada = 0;
     TipoJuego.JugadaPonder = 0;
-  } else {
-    ArrancarAuxiliares();
   }
   while (!sinJugadas && TipoJuego.Profundidad < TipoJuego.ProfundidadMaxima) {
     // Step 1. One iteration inside the aspiration window.
@@ -272,12 +271,14 @@ void Buscar(uint32_t horaInicio) {
         static_cast<float>(TiempoTrascurrido(&TipoJuego)) >= TipoJuego.TiempoMaximo) {
       break;
     }
-    // Step 10.
+    // Step 10. The helpers join once the main thread has a move: waking them never
+    // delays the first iteration.
+    if (TipoJuego.Profundidad == 1) ArrancarAuxiliares();
     previo = puntos;
     TipoJuego.Profundidad++;
   }
-  // The helpers stop now; the bestmove does not wait for them (a helper the system has not
-  // scheduled could make it late), the return from the search does.
+  // The helpers stop now. Neither the bestmove nor the next search waits for them: a
+  // helper the system has not scheduled yet would make them late.
   DetenerAuxiliares();
   // A held search (infinite, ponder) that ended by itself, on a repeated mate score or
   // the depth bound, keeps its result until "stop" or "quit" (or a "ponderhit" that
@@ -289,7 +290,6 @@ void Buscar(uint32_t horaInicio) {
     BusquedaEnEspera = 0;
   }
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
-  PararAuxiliares();
   NodosUltimaBusqueda = TipoJuego.Nodos + NodosAuxiliares();
   A_Inicio(0);
 }

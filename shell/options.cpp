@@ -266,12 +266,15 @@ int EjecutarSetOption(char *linea) {
   static const char boton[] = "setoption name Clear Hash";
   if (std::strncmp(linea, boton, sizeof boton - 1) == 0 &&
       (linea[sizeof boton - 1] == '\0' || linea[sizeof boton - 1] == ' ')) {
+    EsperarAuxiliares();
     BotonLimpiarHash();
     return 1;
   }
   for (const Opcion &o : opciones) {
     size_t largo = std::strlen(o.prefijo);
     if (std::strncmp(linea, o.prefijo, largo) == 0) {
+      // Helpers still ending the last search read the table and the tablebase settings.
+      EsperarAuxiliares();
       o.manejador(linea + largo);
       return 1;
     }
