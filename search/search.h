@@ -274,7 +274,8 @@ constexpr int MAX_HILOS = 128;               // Threads option maximum
 extern POR_HILO int HiloAuxiliar;            // 0 in the main thread, i in helper i
 void CrearHilos(int n);            // n search threads in all (Threads option; 1 at shutdown)
 extern int HilosSimularFallo;      // tests only: helper i >= this is refused as by the system; 0 = none
-extern int HilosSimularDemora;     // tests only: ms helper 1 sleeps after taking a search; 0 = none
+extern std::atomic<int> HilosSimularDemora;  // tests only: ms the next helper to take a search
+                                            // sleeps in it (then back to 0); 0 = none
 int  NumeroHilos();                // search threads, the main one included
 void ArrancarAuxiliares();         // main thread, after its first iteration: idle helpers search its root
 void DetenerAuxiliares();          // main thread, search end: helpers stop at their next check

@@ -19,7 +19,7 @@
 
 POR_HILO int HiloAuxiliar = 0;
 int HilosSimularFallo = 0;
-int HilosSimularDemora = 0;
+std::atomic<int> HilosSimularDemora{0};
 
 namespace {
 
@@ -113,8 +113,9 @@ void Bucle(int indice, TipoAuxiliar *a, bool prioridadBaja) {
     TipoJuego = a->Juego;
     NumeroMovimientosRaiz = a->NumeroRaiz;
     for (int k = 0; k < a->NumeroRaiz; k++) MovimientosRaiz[k] = a->Raiz[k];
-    if (HilosSimularDemora > 0 && indice == 1)
-      std::this_thread::sleep_for(std::chrono::milliseconds(HilosSimularDemora));
+    int demora = HilosSimularDemora.load();
+    if (demora > 0 && HilosSimularDemora.compare_exchange_strong(demora, 0))
+      std::this_thread::sleep_for(std::chrono::milliseconds(demora));
     ReiniciarHilo();
     BuscarAuxiliar();
     Publicar();

@@ -51,27 +51,30 @@ TEST(HilosBusqueda, EveryHelperStopsOnceTheSearchHasEnded) {
   EXPECT_EQ(NumeroHilos(), 1);
 }
 
-// A helper that the system does not run (here: asleep for two seconds after taking its
-// search) holds up neither the end of the search nor the next search, which goes on
-// without it; only EsperarAuxiliares waits for it.
+// A helper that the system does not run (here: asleep for three seconds in its search)
+// holds up neither the end of the search nor the next searches, which go on without it;
+// only EsperarAuxiliares waits for it.
 TEST(HilosBusqueda, NoSearchWaitsForAHelperThatDoesNotRun) {
   CrearTransposicion(2);
   const char *fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9";
   CrearHilos(3);
-  HilosSimularDemora = 2000;
+  HilosSimularDemora = 3000;
+  // A helper may have to wait for a CPU before it takes the search and falls asleep in it.
+  const auto tope = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (HilosSimularDemora.load() != 0 && std::chrono::steady_clock::now() < tope) {
+    BuscarProfundidad(fen, 6, 3, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(HilosSimularDemora.load(), 0) << "no helper took a search";
   const auto inicio = std::chrono::steady_clock::now();
   auto ms = [&] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
   };
-  BuscarProfundidad(fen, 6, 3);
-  // Give helper 1 time to take the search and fall asleep in it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_GT(AuxiliaresBuscando(), 0);
   for (int i = 0; i < 3; i++) BuscarProfundidad(fen, 6, 3, 0);
   EXPECT_LT(ms(), 1500) << "a search waited for the sleeping helper";
-  HilosSimularDemora = 0;
   EsperarAuxiliares();
-  EXPECT_GE(ms(), 1900) << "EsperarAuxiliares returned while a helper still searched";
+  EXPECT_GE(ms(), 2500) << "EsperarAuxiliares returned while a helper still searched";
   EXPECT_EQ(AuxiliaresBuscando(), 0);
   CrearHilos(1);
 }
