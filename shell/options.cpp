@@ -266,8 +266,7 @@ int EjecutarSetOption(char *linea) {
   static const char boton[] = "setoption name Clear Hash";
   if (std::strncmp(linea, boton, sizeof boton - 1) == 0 &&
       (linea[sizeof boton - 1] == '\0' || linea[sizeof boton - 1] == ' ')) {
-    EsperarAuxiliares();
-    BotonLimpiarHash();
+    BotonLimpiarHash();  // A_Inicio(1) waits for the helpers
     return 1;
   }
   for (const Opcion &o : opciones) {
