@@ -119,7 +119,6 @@ void Bucle(int indice, TipoAuxiliar *a, bool prioridadBaja) {
     ReiniciarHilo();
     BuscarAuxiliar();
     Publicar();
-    ReiniciarHilo();
     a->Estado.store(LIBRE, std::memory_order_release);
     DespertarPalabra(a->Estado);
   }
