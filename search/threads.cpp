@@ -79,13 +79,16 @@ int CpusDisponibles() {
   return CPU_COUNT(&cpus);
 }
 
-// More search threads than CPUs: the helpers take only the time that nothing else wants,
-// so that the main thread, which keeps the clock, is never queued behind its own helpers.
-// A thread may always lower its own priority; it can never raise it again, and never needs to.
+// More search threads than CPUs: each helper takes the lowest priority (nice 19, about 1/70
+// of the main thread's share of a CPU), so that the main thread, which keeps the clock, is
+// never queued behind its own helpers. A thread may always lower its own priority; it can
+// never raise it again, and never needs to. The ThreadSanitizer build keeps every thread at
+// one priority: its runtime's own locks would make the main thread wait for a helper that
+// the system hardly runs.
 void BajarPrioridad() {
-  struct sched_param p = {};
-  if (sched_setscheduler(0, SCHED_IDLE, &p) != 0)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#if !defined(__SANITIZE_THREAD__)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
 }
 
 void Publicar() {
@@ -98,6 +101,7 @@ void Publicar() {
 void Bucle(int indice, TipoAuxiliar *a, bool prioridadBaja) {
   HiloAuxiliar = indice;
   propio = a;
+  SondeoConEspera = 1;
   if (prioridadBaja) BajarPrioridad();
   for (;;) {
     int estado = a->Estado.load(std::memory_order_acquire);

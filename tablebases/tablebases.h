@@ -26,6 +26,11 @@ struct TipoTablaDeFinales {
 };
 extern TipoTablaDeFinales TablaDeFinales;  // settings.cpp
 extern std::mutex CerrojoSondeo;            // held around every library probe call
+extern POR_HILO int SondeoConEspera;        // 1 in a helper thread: it waits for a busy library
+// Takes CerrojoSondeo for one probe: a helper waits for it; the main thread, which keeps the
+// clock, never waits for a helper the system may not be running, and takes a busy library
+// as a miss (false).
+bool TomarSondeo(std::unique_lock<std::mutex> &sondeo);
 extern POR_HILO uint32_t AciertosTablas;   // this thread's successful probes in the current search (tbhits)
 int  RutaTablasValida();           // 1 when Ruta is non-empty and zero-terminated (settings.cpp)
 
