@@ -33,6 +33,7 @@ extern POR_HILO int SondeoConEspera;        // 1 in a helper thread: it waits fo
 bool TomarSondeo(std::unique_lock<std::mutex> &sondeo);
 extern POR_HILO uint32_t AciertosTablas;   // this thread's successful probes in the current search (tbhits)
 int  RutaTablasValida();           // 1 when Ruta is non-empty and zero-terminated (settings.cpp)
+int  RutaTablasPedida(const char *tablas);  // the same; an empty Ruta is said, naming the tables
 
 // --- Scorpio bitbases (scorpio.cpp). The library is opened from EGBB_NOMBRE.
 typedef int (*EGBB_LOAD_FN)(char *ruta, int cacheBytes, int opcion);
