@@ -211,6 +211,8 @@ void Buscar() {
   // A held search (infinite, ponder) has no clock, so its stops all come from the input.
   int paradaExterna = 0;
   if (NumeroMovimientosRaiz > 0 && !JugadasRaiz(1)) NumeroMovimientosRaiz = 0;
+  // Syzygy tables: a root they rank searches only the moves that keep its best result.
+  FiltrarRaizSyzygy(MovimientosRaiz, &NumeroMovimientosRaiz);
   // A checkmated or stalemated root has no move to search; answer at once.
   int sinJugadas = !JugadasRaiz(1);
   // MultiPV: as many lines as asked for, at most one per legal root move.

@@ -1,5 +1,6 @@
 // The engine options: defaults, the option lines of "uci" and the setoption handlers. Owns
-// OpcionMultiPV, OpcionPonder; writes TT_Opciones, LibroSql, TablaDeFinales, TipoJuego.
+// OpcionMultiPV, OpcionPonder; writes TT_Opciones, LibroSql, TablaDeFinales, OpcionesSyzygy,
+// TipoJuego.
 #include <cstdio>
 #include <cstring>
 
@@ -45,6 +46,11 @@ void IniciarConfiguracion() {
   TablaDeFinales.CacheCambiada = 0;
   TablaDeFinales.Limite = 5;
   TablaDeFinales.Cache = 16;
+  OpcionesSyzygy.ProfundidadSondeo = 1;
+  OpcionesSyzygy.Regla50 = 1;
+  OpcionesSyzygy.LimiteSondeo = 7;
+  OpcionesSyzygy.Hombres = 0;
+  ActualizarLimiteSyzygy();
   OpcionMultiPV = 1;
   OpcionPonder = 0;
 }
@@ -101,6 +107,18 @@ void ImprimirOpciones() {
   Linea("option name Clear Hash type button\n");
   std::snprintf(texto, sizeof texto, "option name Threads type spin default %d min 1 max %d\n",
                 NumeroHilos(), MAX_HILOS);
+  Linea(texto);
+  // The path may be of any length: printed as it is.
+  std::printf("option name SyzygyPath type string default %s\n",
+              RutaTablasSyzygy()[0] ? RutaTablasSyzygy() : "<empty>");
+  std::fflush(stdout);
+  std::snprintf(texto, sizeof texto, "option name SyzygyProbeDepth type spin default %d min 1 max 100\n",
+                OpcionesSyzygy.ProfundidadSondeo);
+  Linea(texto);
+  Linea(OpcionesSyzygy.Regla50 == 1 ? "option name Syzygy50MoveRule type check default true\n"
+                                    : "option name Syzygy50MoveRule type check default false\n");
+  std::snprintf(texto, sizeof texto, "option name SyzygyProbeLimit type spin default %d min 0 max 7\n",
+                OpcionesSyzygy.LimiteSondeo);
   Linea(texto);
 }
 
@@ -224,6 +242,33 @@ static void OpcionPonderar(const char *valor) {
 // The search threads in all; more than the machine's cores is allowed.
 static void OpcionHilos(const char *valor) { CrearHilos(ConvertirEntero(valor)); }
 
+// SyzygyPath: the folders, ":"-separated, loaded at once; "<empty>" or no value frees the
+// tables. The prefix has no final blank, so that a line without a value reaches it too.
+static void OpcionRutaSyzygy(const char *valor) {
+  if (valor[0] == ' ') valor++;
+  else if (valor[0] != '\0') return;  // another option's name that begins the same way
+  CargarSyzygy(valor);
+}
+
+// The spins of the Syzygy options keep out-of-range values at the nearest end.
+static int32_t Acotar(int32_t v, int32_t minimo, int32_t maximo) {
+  return v < minimo ? minimo : (v > maximo ? maximo : v);
+}
+
+static void OpcionProfundidadSyzygy(const char *valor) {
+  OpcionesSyzygy.ProfundidadSondeo = Acotar(ConvertirEntero(valor), 1, 100);
+}
+
+static void OpcionRegla50Syzygy(const char *valor) {
+  if (std::strcmp(valor, "true") == 0) OpcionesSyzygy.Regla50 = 1;
+  else if (std::strcmp(valor, "false") == 0) OpcionesSyzygy.Regla50 = 0;
+}
+
+static void OpcionLimiteSyzygy(const char *valor) {
+  OpcionesSyzygy.LimiteSondeo = Acotar(ConvertirEntero(valor), 0, 7);
+  ActualizarLimiteSyzygy();
+}
+
 // The button: the next search is a fresh one, as after "ucinewgame", on the same position
 // and with the table kept in place.
 static void BotonLimpiarHash() { A_Inicio(1); }
@@ -235,7 +280,7 @@ int EjecutarSetOption(char *linea) {
     const char *prefijo;
     void (*manejador)(const char *valor);
   };
-  static const Opcion opciones[13] = {
+  static const Opcion opciones[17] = {
       {"setoption name Hash value ", OpcionHash},
       {"setoption name OwnBook value ", OpcionOwnBook},
       {"setoption name OwnBookLimit value ", OpcionOwnBookLimit},
@@ -249,6 +294,10 @@ int EjecutarSetOption(char *linea) {
       {"setoption name MultiPV value ", OpcionLineasPV},
       {"setoption name Ponder value ", OpcionPonderar},
       {"setoption name Threads value ", OpcionHilos},
+      {"setoption name SyzygyPath value", OpcionRutaSyzygy},
+      {"setoption name SyzygyProbeDepth value ", OpcionProfundidadSyzygy},
+      {"setoption name Syzygy50MoveRule value ", OpcionRegla50Syzygy},
+      {"setoption name SyzygyProbeLimit value ", OpcionLimiteSyzygy},
   };
   // A button has no value: its name ends the line or is followed by a blank.
   static const char boton[] = "setoption name Clear Hash";

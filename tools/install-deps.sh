@@ -3,7 +3,7 @@
 # As root it runs apt-get itself; otherwise it names the command to run and fails.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make libgtest-dev libsqlite3-0 libsqlite3-dev pgn-extract libgaviotatb1 gaviotatb clang libclang-rt-14-dev libtsan2 valgrind xboard polyglot xvfb)
+packages=(cmake ninja-build g++ make libgtest-dev libsqlite3-0 libsqlite3-dev pgn-extract libgaviotatb1 gaviotatb libfathom1 libfathom-dev fathom clang libclang-rt-14-dev libtsan2 valgrind xboard polyglot xvfb)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
