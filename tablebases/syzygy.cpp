@@ -223,7 +223,8 @@ void CargarSyzygy(const char *ruta) {
   } else {
     std::lock_guard<std::mutex> sondeo(CerrojoSondeo);
     SZinit(RutaSyzygy.c_str());
-    OpcionesSyzygy.Hombres = static_cast<int32_t>(*SZlargest);
+    // An empty path frees the tables but leaves the library's TB_LARGEST as it was.
+    OpcionesSyzygy.Hombres = RutaSyzygy.empty() ? 0 : static_cast<int32_t>(*SZlargest);
     SyzygyFallida.store(0, std::memory_order_relaxed);
     FalloAvisado = 0;
     if (OpcionesSyzygy.Hombres > 0) {
@@ -405,7 +406,8 @@ int FiltrarRaizSyzygy(int32_t *lista, int *numero) {
     const int32_t m = generadas[i].Jugada;
     int elegida = *numero == 0;
     for (int k = 0; k < *numero && !elegida; k++) elegida = lista[k] == m;
-    if (elegida && HacerMovimiento(m, 1) == 1) jugadas.push_back(m);
+    if (!elegida) continue;
+    if (HacerMovimiento(m, 1) == 1) jugadas.push_back(m);
     DeshacerMovimiento();
   }
   if (jugadas.empty()) return SIN_RAIZ_SYZYGY;

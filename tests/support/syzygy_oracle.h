@@ -1,0 +1,130 @@
+// The outside truth of the Syzygy tests: Debian's fathom command reading the shared tables,
+// Stockfish writing the FEN after a move, and random positions of few men with their FEN.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+#include "support/game_board.h"
+#include "support/random_positions.h"
+
+// The 35 tables of 3 and 4 men (WDL and DTZ files), kept outside the repository.
+const std::string TABLAS_SYZYGY = SYZYGY_TABLAS;
+const std::string FATHOM = "/usr/games/fathom";
+const std::string STOCKFISH = "/usr/games/stockfish";
+
+// A result for the side to move, as the engine's ValorSyzygy scale has it: +2 win, +1 cursed
+// win, 0 draw, -1 blessed loss, -2 loss; kFathomSinRespuesta when fathom gave none.
+constexpr int kFathomSinRespuesta = 99;
+
+// What fathom says of the FEN's side to move (with the FEN's half-move clock counted).
+// fathom prints a checkmated side as "Win" at DTZ 0 (a real win is 1 or more from a zeroing
+// move): that is a loss.
+inline int ValorFathom(const std::string &fen, const std::string &ruta = TABLAS_SYZYGY) {
+  const std::string orden = FATHOM + " --path='" + ruta + "' '" + fen + "' 2>/dev/null";
+  FILE *f = popen(orden.c_str(), "r");
+  if (!f) return kFathomSinRespuesta;
+  std::string salida;
+  char b[4096];
+  while (fgets(b, sizeof b, f)) salida += b;
+  pclose(f);
+  auto campo = [&](const std::string &nombre) {
+    const size_t a = salida.find("[" + nombre + " \"");
+    if (a == std::string::npos) return std::string();
+    const size_t i = a + nombre.size() + 3;
+    return salida.substr(i, salida.find('"', i) - i);
+  };
+  const std::string wdl = campo("WDL");
+  if (wdl == "Win") return campo("DTZ") == "0" ? -2 : 2;
+  if (wdl == "CursedWin") return 1;
+  if (wdl == "Draw") return 0;
+  if (wdl == "BlessedLoss") return -1;
+  if (wdl == "Loss") return -2;
+  return kFathomSinRespuesta;
+}
+
+// The FEN of the board set up in this process (no castling rights: the positions of these
+// tests have none).
+inline std::string FenTablero() {
+  static const char LETRAS[16] = {'.', 'P', 'N', 'B', 'R', 'Q', 'K', '.',
+                                  'p', 'n', 'b', 'r', 'q', 'k', '.', '.'};
+  std::string casillas;
+  for (int s = 0; s < 64; s++) casillas += LETRAS[TableroGlobal.Casillas[s] & 15];
+  std::string fen = CampoTablero(casillas) + (TableroGlobal.Turno == 1 ? " w - " : " b - ");
+  if (TableroGlobal.AlPaso != 0) {
+    const int s = TableroGlobal.Turno == 1 ? TableroGlobal.AlPaso - 8 : TableroGlobal.AlPaso + 8;
+    fen += static_cast<char>('a' + (s & 7));
+    fen += static_cast<char>('0' + 8 - (s >> 3));
+  } else {
+    fen += "-";
+  }
+  return fen + " " + std::to_string(TableroGlobal.Regla50) + " 1";
+}
+
+// A random legal placement of the two kings and one or two more men (so 3 or 4 in all),
+// pawns on ranks 2 to 7, the side not to move not in check; halfmove is the clock written.
+inline std::string PosicionPocosHombres(std::mt19937 &rng, int halfmove = 0) {
+  static const char PIEZAS[] = "QRBNPqrbnp";
+  for (;;) {
+    std::string casillas(64, '.');
+    const int rb = static_cast<int>(rng() % 64);
+    int rn;
+    do rn = static_cast<int>(rng() % 64);
+    while (std::abs((rn & 7) - (rb & 7)) <= 1 && std::abs((rn >> 3) - (rb >> 3)) <= 1);
+    casillas[rb] = 'K';
+    casillas[rn] = 'k';
+    const int extra = 1 + static_cast<int>(rng() % 2);
+    for (int i = 0; i < extra; i++) {
+      const char c = PIEZAS[rng() % 10];
+      int s;
+      do s = static_cast<int>(rng() % 64);
+      while (casillas[s] != '.' || ((c == 'P' || c == 'p') && (s < 8 || s >= 56)));
+      casillas[s] = c;
+    }
+    const int turno = static_cast<int>(rng() % 2);
+    const std::string fen = CampoTablero(casillas) + (turno ? " w - - " : " b - - ") +
+                            std::to_string(halfmove) + " 1";
+    if (!PrepararPosicion(fen, 0) || Jaque(turno ? 0 : 1)) continue;
+    return fen;
+  }
+}
+
+// Stockfish as the referee of a move: the FEN after it, "" when Stockfish did not play it
+// (an illegal move leaves its position unchanged).
+class ArbitroStockfish {
+ public:
+  ArbitroStockfish() : sf_("", {}, STOCKFISH) {
+    sf_.Send("uci");
+    sf_.ReadUntil("uciok");
+  }
+  std::string FenTras(const std::string &fen, const std::string &jugadas) {
+    sf_.Send("position fen " + fen + " moves " + jugadas);
+    sf_.Send("d");
+    std::string tras;
+    for (const std::string &l : sf_.ReadUntil("Checkers:")) {
+      if (l.rfind("Fen: ", 0) == 0) tras = l.substr(5);
+    }
+    // A move played gives the other side the move.
+    auto turno = [](const std::string &f) { return f.substr(f.find(' '), 3); };
+    return tras.empty() || turno(tras) == turno(fen) ? "" : tras;
+  }
+  // The legal moves of the FEN in coordinates, by Stockfish's perft 1.
+  std::vector<std::string> Jugadas(const std::string &fen) {
+    sf_.Send("position fen " + fen);
+    sf_.Send("go perft 1");
+    std::vector<std::string> v;
+    for (const std::string &l : sf_.ReadUntil("Nodes searched")) {
+      const size_t p = l.find(": ");
+      if (p != std::string::npos && l.rfind("Nodes", 0) != 0) v.push_back(l.substr(0, p));
+    }
+    return v;
+  }
+
+ private:
+  EngineProcess sf_;
+};
