@@ -84,11 +84,27 @@ void ActualizarLimiteSyzygy() {
 }
 
 // --- Faults inside the library. A table file of a length the library accepts but cut
-// short makes it read past the file: SIGBUS inside the mapping, SIGSEGV beyond it. While a
-// thread is in a library call, such a signal returns it from the call as a failed probe.
+// short makes it read past the file (SIGBUS inside the mapping, SIGSEGV beyond it) or
+// recurse without end on what it reads (SIGSEGV at the end of the stack). While a thread is
+// in a library call, such a signal returns it from the call as a failed probe; the handler
+// runs on a stack of its own, so that it can also run when the thread's stack is used up.
 static POR_HILO sigjmp_buf *SaltoFallo = nullptr;
+static POR_HILO char PilaFallo[1 << 16];
+static POR_HILO int PilaFalloPuesta = 0;
 static struct sigaction AnteriorSegv, AnteriorBus;
 static int GuardiaPuesta = 0;
+
+// Gives the calling thread its signal stack, unless it has one (the sanitizers set one up).
+static void PonerPilaFallo() {
+  if (PilaFalloPuesta) return;
+  PilaFalloPuesta = 1;
+  stack_t actual;
+  if (sigaltstack(nullptr, &actual) == 0 && !(actual.ss_flags & SS_DISABLE)) return;
+  stack_t pila = {};
+  pila.ss_sp = PilaFallo;
+  pila.ss_size = sizeof PilaFallo;
+  sigaltstack(&pila, nullptr);
+}
 
 static void ManejarFallo(int senal, siginfo_t *, void *) {
   if (SaltoFallo) siglongjmp(*SaltoFallo, 1);
@@ -103,7 +119,7 @@ static void PonerGuardia() {
   accion.sa_sigaction = ManejarFallo;
   // SA_NODEFER: the jump out of the handler leaves the signal unblocked, so the jump
   // point needs no saved mask (no system call per probe).
-  accion.sa_flags = SA_SIGINFO | SA_NODEFER;
+  accion.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
   sigemptyset(&accion.sa_mask);
   sigaction(SIGSEGV, &accion, &AnteriorSegv);
   sigaction(SIGBUS, &accion, &AnteriorBus);
@@ -114,6 +130,7 @@ static void PonerGuardia() {
 // set). The caller holds CerrojoSondeo.
 template <typename F>
 static int LlamadaProtegida(F llamada) {
+  PonerPilaFallo();
   sigjmp_buf salto;
   if (sigsetjmp(salto, 0) != 0) {
     SaltoFallo = nullptr;

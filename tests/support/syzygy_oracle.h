@@ -128,3 +128,46 @@ class ArbitroStockfish {
  private:
   EngineProcess sf_;
 };
+
+// One search of the engine: the score of each info line with a depth, and the best move.
+struct BusquedaMotor {
+  struct Puntos {
+    bool mate;
+    int valor;  // centipawns, or the mate distance in moves (negative: mated)
+  };
+  std::vector<Puntos> puntos;   // by iteration
+  std::vector<std::string> lineas;
+  std::string mejor;
+  long long tbhits = -1;        // of the last info line; -1 when the field is not shown
+};
+
+inline BusquedaMotor BuscarMotor(EngineProcess &e, const std::string &fen, const std::string &go,
+                                 int timeoutMs = 60000) {
+  e.Send("position fen " + fen);
+  e.Send(go);
+  BusquedaMotor b;
+  for (const std::string &l : e.ReadUntil("bestmove", timeoutMs)) {
+    if (l.rfind("bestmove ", 0) == 0) {
+      b.mejor = l.substr(9, l.find(' ', 9) - 9);
+      continue;
+    }
+    if (l.rfind("info depth ", 0) != 0 || l.find(" score ") == std::string::npos) continue;
+    b.lineas.push_back(l);
+    const size_t p = l.find(" score ") + 7;
+    const bool mate = l.compare(p, 5, "mate ") == 0;
+    b.puntos.push_back({mate, std::stoi(l.substr(p + (mate ? 5 : 3)))});
+    b.tbhits = Campo(l, "tbhits");
+  }
+  return b;
+}
+
+// 1 when the score says what the table result (+2 win .. -2 loss) says: a win or a loss in
+// the band of table results (or a mate for the same side), a draw at the draw scores, a
+// cursed win or blessed loss at +2 or -2.
+inline bool PuntosDeResultado(const BusquedaMotor::Puntos &p, int resultado) {
+  if (resultado == 2) return p.mate ? p.valor > 0 : p.valor > 29936 && p.valor <= 30000;
+  if (resultado == -2) return p.mate ? p.valor < 0 : p.valor < -29936 && p.valor >= -30000;
+  if (p.mate) return false;
+  if (resultado == 0) return p.valor == 1 || p.valor == -1;
+  return p.valor == 2 * resultado;
+}
