@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/syzygy_oracle.h"
+#include "support/syzygy_positions.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/syzygy_oracle.h"
+#include "support/syzygy_positions.h"
 #include "tablebases/tablebases.h"
 
 namespace {
