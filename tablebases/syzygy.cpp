@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -262,6 +263,7 @@ const char *RutaTablasSyzygy() { return RutaSyzygy.c_str(); }
 struct TipoPosicionSyzygy {
   uint64_t Blancas, Negras, Reyes, Damas, Torres, Alfiles, Caballos, Peones;
   unsigned AlPaso;   // the square a pawn capturing en passant moves to, 0 = none
+  unsigned Regla50;  // half-move clock, held at 100 (beyond it the library's byte would wrap)
   bool Turno;        // true = white to move
 };
 
@@ -278,6 +280,7 @@ static TipoPosicionSyzygy PosicionSyzygy() {
   p.Caballos = v(m[CaballoBlanco] | m[CaballoNegro]);
   p.Peones = v(m[PeonBlanco] | m[PeonNegro]);
   p.Turno = TableroGlobal.Turno == 1;
+  p.Regla50 = static_cast<unsigned>(TableroGlobal.Regla50 < 100 ? TableroGlobal.Regla50 : 100);
   p.AlPaso = 0;
   if (TableroGlobal.AlPaso != 0)
     p.AlPaso = static_cast<unsigned>((p.Turno ? TableroGlobal.AlPaso - 8 : TableroGlobal.AlPaso + 8) ^ 56);
@@ -341,16 +344,16 @@ static unsigned CoronacionSyzygy(int32_t jugada) {
   }
 }
 
-// Values of the root moves by the DTZ tables (each move's result with the half-move
-// clock counted); 0 when the probe fails or leaves a move without a result.
+// Values of the root moves by the DTZ tables (each move's result with the half-move clock
+// counted) and their distances in plies to the next zeroing move; 0 when the probe fails or
+// leaves a move without a result.
 static int ValorarRaizDtz(const TipoPosicionSyzygy &p, const std::vector<int32_t> &jugadas,
-                          std::vector<int> &valores) {
+                          std::vector<int> &valores, std::vector<int> &distancias) {
   static unsigned resultados[TB_MAX_MOVES];
-  const unsigned regla50 = static_cast<unsigned>(TableroGlobal.Regla50 < 100 ? TableroGlobal.Regla50 : 100);
   unsigned r = TB_RESULT_FAILED;
   if (!LlamadaProtegida([&] {
         r = SZprobe_root(p.Blancas, p.Negras, p.Reyes, p.Damas, p.Torres, p.Alfiles, p.Caballos,
-                         p.Peones, regla50, p.AlPaso, p.Turno, resultados);
+                         p.Peones, p.Regla50, p.AlPaso, p.Turno, resultados);
       }) ||
       r == TB_RESULT_FAILED)
     return 0;
@@ -363,6 +366,7 @@ static int ValorarRaizDtz(const TipoPosicionSyzygy &p, const std::vector<int32_t
       const unsigned x = resultados[k];
       if (TB_GET_FROM(x) == desde && TB_GET_TO(x) == hasta && TB_GET_PROMOTES(x) == corona) {
         valores[i] = ValorSyzygy(TB_GET_WDL(x));
+        distancias[i] = static_cast<int>(TB_GET_DTZ(x));
         encontrada = 1;
         break;
       }
@@ -376,11 +380,10 @@ static int ValorarRaizDtz(const TipoPosicionSyzygy &p, const std::vector<int32_t
 static int ValorarRaizWdl(const TipoPosicionSyzygy &p, const std::vector<int32_t> &jugadas,
                           std::vector<int> &valores) {
   static TbRootMoves raiz;
-  const unsigned regla50 = static_cast<unsigned>(TableroGlobal.Regla50 < 100 ? TableroGlobal.Regla50 : 100);
   int ok = 0;
   if (!LlamadaProtegida([&] {
         ok = SZprobe_root_wdl(p.Blancas, p.Negras, p.Reyes, p.Damas, p.Torres, p.Alfiles,
-                              p.Caballos, p.Peones, regla50, 0, p.AlPaso, p.Turno,
+                              p.Caballos, p.Peones, p.Regla50, 0, p.AlPaso, p.Turno,
                               OpcionesSyzygy.Regla50 != 0, &raiz);
       }) ||
       !ok)
@@ -406,11 +409,30 @@ static int ValorarRaizWdl(const TipoPosicionSyzygy &p, const std::vector<int32_t
   return 1;
 }
 
+// 1 when a position has occurred twice since the last capture or pawn move (the current one
+// included): the game is going round, and a win must now make progress. The set-up counts
+// the FEN's clock into the history with keys 0, positions it does not know.
+static int PosicionRepetida() {
+  const TipoTablero &t = TableroGlobal;
+  const int n = t.NumeroClaves;
+  const int desde = n - t.Regla50 > 0 ? n - t.Regla50 : 0;
+  for (int i = n; i >= desde; i--) {
+    const uint32_t clave = i == n ? t.Clave : t.HistorialClaves[i];
+    if (clave == 0) continue;
+    for (int j = i - 2; j >= desde; j -= 2)
+      if (t.HistorialClaves[j] == clave) return 1;
+  }
+  return 0;
+}
+
 // At the root of a search: when the board has at most as many men as the largest table
 // and no castling rights, ranks the legal root moves (those of the list when it is not
-// empty) by the tables and leaves in the list only those that keep the best result.
-// Returns that result as ValorSyzygy gives it, also kept in ValorRaizSyzygy, or
-// SIN_RAIZ_SYZYGY (list untouched) when the tables do not rank the root. Main thread only.
+// empty) by the tables and leaves in the list only those that keep the best result: every
+// winning move while the win is certain (the zeroing move comes at least a ply before the
+// fifty-move limit, and no position has repeated since the last one), otherwise the winning
+// moves nearest to it. Returns that result as ValorSyzygy gives it, also kept in
+// ValorRaizSyzygy, or SIN_RAIZ_SYZYGY (list untouched) when the tables do not rank the
+// root. Main thread only.
 int FiltrarRaizSyzygy(int32_t *lista, int *numero) {
   ValorRaizSyzygy = SIN_RAIZ_SYZYGY;
   AvisarFallo();
@@ -428,15 +450,17 @@ int FiltrarRaizSyzygy(int32_t *lista, int *numero) {
     DeshacerMovimiento();
   }
   if (jugadas.empty()) return SIN_RAIZ_SYZYGY;
-  std::vector<int> valores(jugadas.size());
+  std::vector<int> valores(jugadas.size()), distancias(jugadas.size(), -1);
   const TipoPosicionSyzygy p = PosicionSyzygy();
   {
     std::lock_guard<std::mutex> sondeo(CerrojoSondeo);
     if (SyzygyFallida.load(std::memory_order_relaxed)) return SIN_RAIZ_SYZYGY;
     // The DTZ tables first; with some of them missing, the WDL tables alone.
-    int valoradas = ValorarRaizDtz(p, jugadas, valores);
-    if (!valoradas && !SyzygyFallida.load(std::memory_order_relaxed))
-      valoradas = ValorarRaizWdl(p, jugadas, valores);
+    int valoradas = ValorarRaizDtz(p, jugadas, valores, distancias);
+    if (!valoradas) {
+      std::fill(distancias.begin(), distancias.end(), -1);
+      if (!SyzygyFallida.load(std::memory_order_relaxed)) valoradas = ValorarRaizWdl(p, jugadas, valores);
+    }
     if (!valoradas) {
       AvisarFallo();
       return SIN_RAIZ_SYZYGY;
@@ -445,9 +469,24 @@ int FiltrarRaizSyzygy(int32_t *lista, int *numero) {
   AciertosTablas += static_cast<uint32_t>(jugadas.size());
   int mejor = -2;
   for (int v : valores) mejor = v > mejor ? v : mejor;
+  // A win: DTZ values may be a ply off, so a win is certain only one ply inside the limit.
+  const int regla50 = static_cast<int>(p.Regla50);
+  const int repetida = mejor == 2 && PosicionRepetida();
+  int segura = 0, menor = 1 << 30;
+  for (size_t i = 0; i < jugadas.size(); i++) {
+    if (valores[i] != 2 || distancias[i] < 0) continue;
+    if (!repetida && distancias[i] + regla50 <= 99) segura = 1;
+    if (distancias[i] < menor) menor = distancias[i];
+  }
   int k = 0;
-  for (size_t i = 0; i < jugadas.size(); i++)
-    if (valores[i] == mejor) lista[k++] = jugadas[i];
+  for (size_t i = 0; i < jugadas.size(); i++) {
+    if (valores[i] != mejor) continue;
+    if (mejor == 2 && distancias[i] >= 0) {
+      const int cierta = !repetida && distancias[i] + regla50 <= 99;
+      if (segura ? !cierta : distancias[i] != menor) continue;
+    }
+    lista[k++] = jugadas[i];
+  }
   *numero = k;
   ValorRaizSyzygy = mejor;
   return mejor;

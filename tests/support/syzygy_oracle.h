@@ -22,7 +22,9 @@ constexpr int kFathomSinRespuesta = 99;
 // What fathom says of the FEN's side to move (with the FEN's half-move clock counted).
 // fathom prints a checkmated side as "Win" at DTZ 0 (a real win is 1 or more from a zeroing
 // move): that is a loss.
-inline int ValorFathom(const std::string &fen, const std::string &ruta = TABLAS_SYZYGY) {
+// With dtz, also the distance fathom gives in plies to the next zeroing move (-1 if none).
+inline int ValorFathom(const std::string &fen, const std::string &ruta = TABLAS_SYZYGY,
+                       int *dtz = nullptr) {
   const std::string orden = FATHOM + " --path='" + ruta + "' '" + fen + "' 2>/dev/null";
   FILE *f = popen(orden.c_str(), "r");
   if (!f) return kFathomSinRespuesta;
@@ -37,6 +39,7 @@ inline int ValorFathom(const std::string &fen, const std::string &ruta = TABLAS_
     return salida.substr(i, salida.find('"', i) - i);
   };
   const std::string wdl = campo("WDL");
+  if (dtz) *dtz = campo("DTZ").empty() ? -1 : std::stoi(campo("DTZ"));
   if (wdl == "Win") return campo("DTZ") == "0" ? -2 : 2;
   if (wdl == "CursedWin") return 1;
   if (wdl == "Draw") return 0;
@@ -59,11 +62,16 @@ class ArbitroStockfish {
     std::string tras;
     for (const std::string &l : sf_.ReadUntil("Checkers:")) {
       if (l.rfind("Fen: ", 0) == 0) tras = l.substr(5);
+      if (l.rfind("Checkers:", 0) == 0) enJaque_ = l.size() > 10;
     }
-    // A move played gives the other side the move.
+    // Each move played gives the other side the move; Stockfish stops at an illegal one.
     auto turno = [](const std::string &f) { return f.substr(f.find(' '), 3); };
-    return tras.empty() || turno(tras) == turno(fen) ? "" : tras;
+    size_t n = 0;
+    for (size_t i = 0; i < jugadas.size(); i++) n += jugadas[i] != ' ' && (i == 0 || jugadas[i - 1] == ' ');
+    return tras.empty() || (turno(tras) == turno(fen)) != (n % 2 == 0) ? "" : tras;
   }
+  // Whether the side to move stands in check in the position FenTras wrote last.
+  bool EnJaque() const { return enJaque_; }
   // The legal moves of the FEN in coordinates, by Stockfish's perft 1.
   std::vector<std::string> Jugadas(const std::string &fen) {
     sf_.Send("position fen " + fen);
@@ -78,6 +86,7 @@ class ArbitroStockfish {
 
  private:
   EngineProcess sf_;
+  bool enJaque_ = false;
 };
 
 // One search of the engine: the score of each info line with a depth, and the best move.

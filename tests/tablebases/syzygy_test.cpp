@@ -171,7 +171,9 @@ TEST_F(Syzygy, TheProbeRuleOfTheSearch) {
 
 // The root keeps exactly the legal moves whose result (as fathom reads the position after
 // each, with the clock the move leaves) is the best of all, also within a searchmoves list,
-// with the DTZ tables and with the WDL tables alone.
+// with the DTZ tables and with the WDL tables alone. Of a win it keeps every winning move
+// whose zeroing move comes a ply or more before the fifty-move limit, and when none does,
+// the winning moves nearest to their zeroing move.
 TEST_F(Syzygy, RootRankingKeepsTheMovesOfTheBestResult) {
   // The WDL files of every table, without their DTZ files.
   const std::string soloWdl = MakeTempDir("szwdl");
@@ -194,11 +196,14 @@ TEST_F(Syzygy, RootRankingKeepsTheMovesOfTheBestResult) {
     // The oracle: each legal move's result for the mover, from fathom after the move.
     std::vector<int32_t> legales = JugadasLegales();
     if (legales.empty()) continue;
-    std::vector<int> valores;
+    std::vector<int> valores, distancias;
     for (int32_t m : legales) {
       HacerMovimiento(m, 1);
       TableroGlobal.Ply = 0;
-      int v = -ValorFathom(FenTablero());
+      int dtz = -1;
+      int v = -ValorFathom(FenTablero(), TABLAS_SYZYGY, &dtz);
+      // Plies from the root to the zeroing move: 1 for a capture, a pawn move or a mate.
+      distancias.push_back(TableroGlobal.Regla50 == 0 ? 1 : dtz + 1);
       ASSERT_TRUE(PrepararPosicion(fen, 0));
       // The fifty-move rule off: cursed and blessed results count in full.
       if (!OpcionesSyzygy.Regla50) v = v == 1 ? 2 : v == -1 ? -2 : v;
@@ -214,6 +219,18 @@ TEST_F(Syzygy, RootRankingKeepsTheMovesOfTheBestResult) {
       if (!lista.empty() && std::find(lista.begin(), lista.end(), legales[k]) == lista.end()) continue;
       if (valores[k] > mejor) { mejor = valores[k]; esperadas.clear(); }
       if (valores[k] == mejor) esperadas.insert(legales[k]);
+    }
+    if (mejor == 2 && !wdl) {
+      std::set<int32_t> ciertas, cercanas;
+      int menor = 1 << 30;
+      for (size_t k = 0; k < legales.size(); k++)
+        if (esperadas.count(legales[k])) menor = std::min(menor, distancias[k]);
+      for (size_t k = 0; k < legales.size(); k++) {
+        if (!esperadas.count(legales[k])) continue;
+        if (distancias[k] + reloj <= 99) ciertas.insert(legales[k]);
+        if (distancias[k] == menor) cercanas.insert(legales[k]);
+      }
+      esperadas = ciertas.empty() ? cercanas : ciertas;
     }
     int32_t raiz[MAX_JUGADAS];
     int numero = static_cast<int>(lista.size());
