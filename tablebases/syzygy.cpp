@@ -295,6 +295,13 @@ static int HombresTablero() {
 
 static int ConEnroques() { return TableroGlobal.EnroqueBlancas > 0 || TableroGlobal.EnroqueNegras > 0; }
 
+// 1 for a board the tables cannot hold and the library must not be asked about: castling
+// rights, or a pawn on the first or last rank (a FEN may place one there).
+static int FueraDeLasTablas() {
+  constexpr uint64_t BORDES = 0xff000000000000ffULL;  // ranks 8 and 1 of the board's maps
+  return ConEnroques() || ((TableroGlobal.Mapas[PeonBlanco] | TableroGlobal.Mapas[PeonNegro]) & BORDES) != 0;
+}
+
 // A library result TB_LOSS..TB_WIN as the engine scores it: +2 win, 0 draw, -2 loss;
 // with Syzygy50MoveRule on, a cursed win is +1 and a blessed loss -1 (draws by the
 // fifty-move rule), with it off they count as a win and a loss.
@@ -310,13 +317,14 @@ static int ValorSyzygy(unsigned wdl) {
 
 // Probes the board's WDL; 1 with *valor as ValorSyzygy says when the tables answer. The
 // search calls it at nodes below the root whose half-move clock is 0 (SyzygyPosible): it
-// probes boards of at most Limite men without castling rights, the largest ones (as many
-// men as the largest table) only at remaining depth SyzygyProbeDepth or more.
+// probes boards of at most Limite men without castling rights (nor pawns on the edge
+// ranks), the largest ones (as many men as the largest table) only at remaining depth
+// SyzygyProbeDepth or more.
 int Probar_syzygy(int profundidad, int *valor) {
   const int hombres = HombresTablero();
   if (hombres > OpcionesSyzygy.Limite) return 0;
   if (hombres >= OpcionesSyzygy.Hombres && profundidad < OpcionesSyzygy.ProfundidadSondeo) return 0;
-  if (ConEnroques()) return 0;
+  if (FueraDeLasTablas()) return 0;
   const TipoPosicionSyzygy p = PosicionSyzygy();
   unsigned r = TB_RESULT_FAILED;
   {
@@ -436,7 +444,7 @@ static int PosicionRepetida() {
 int FiltrarRaizSyzygy(int32_t *lista, int *numero) {
   ValorRaizSyzygy = SIN_RAIZ_SYZYGY;
   AvisarFallo();
-  if (OpcionesSyzygy.Hombres == 0 || HombresTablero() > OpcionesSyzygy.Hombres || ConEnroques())
+  if (OpcionesSyzygy.Hombres == 0 || HombresTablero() > OpcionesSyzygy.Hombres || FueraDeLasTablas())
     return SIN_RAIZ_SYZYGY;
   std::vector<int32_t> jugadas;
   TipoMovimiento generadas[MAX_JUGADAS + 1];

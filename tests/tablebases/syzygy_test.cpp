@@ -158,6 +158,9 @@ TEST_F(Syzygy, TheProbeRuleOfTheSearch) {
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", 10, 1, 7, false},   // a castling right
       {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 10, 1, 7, true},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 10, 1, 7, false},
+      // A pawn where no game puts one, on the first or last rank: the tables hold no such board.
+      {"8/8/8/4k3/8/8/8/P3K3 w - - 0 1", 10, 1, 7, false},
+      {"4k2p/8/8/8/8/8/8/4K3 w - - 0 1", 10, 1, 7, false},
   };
   for (const Caso &c : casos) {
     OpcionesSyzygy.ProfundidadSondeo = c.profundidadSondeo;
@@ -250,7 +253,8 @@ TEST_F(Syzygy, RootRankingKeepsTheMovesOfTheBestResult) {
 TEST_F(Syzygy, RootsBeyondTheTablesAreNotRanked) {
   Cargar(TABLAS_SYZYGY);
   for (const std::string fen : {"8/8/8/4k3/8/2b5/2n5/R3K3 w - - 0 1",   // 5 men
-                                "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1"}) {  // castling right
+                                "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1",     // castling right
+                                "8/8/8/4k3/8/8/8/P3K3 w - - 0 1"}) {  // pawn on the first rank
     ASSERT_TRUE(PrepararPosicion(fen, 0));
     int32_t raiz[MAX_JUGADAS] = {0};
     int numero = 0;
