@@ -285,4 +285,26 @@ TEST(EngineSyzygy, GaviotaAndSyzygyTogether) {
   EXPECT_EQ(e.Wait(), 0) << "both libraries closed cleanly";
 }
 
+// The bench leaves the tables out, so its node total is the signature with them set too;
+// afterwards they are in use again.
+TEST(EngineSyzygy, TheBenchSearchesWithoutTheTables) {
+  std::ifstream sig(std::string(ORBENIL_TEST_DIR) + "/bench.sig");
+  std::string firma;
+  sig >> firma;
+  ASSERT_FALSE(firma.empty());
+  EngineProcess e(ORBENIL_BINARY_DIR);
+  Ruta(e, TABLAS_SYZYGY);
+  e.Send("bench");
+  std::string nodos;
+  for (const std::string &l : e.ReadUntil("Nodes/second", 600000)) {
+    EXPECT_EQ(l.find("tbhits"), std::string::npos) << l;
+    if (l.rfind("Nodes searched: ", 0) == 0) nodos = l.substr(16);
+  }
+  EXPECT_EQ(nodos, firma);
+  const BusquedaMotor b = BuscarMotor(e, KPK_TABLAS, "go depth 8");
+  EXPECT_TRUE(PuntosDeResultado(b.puntos.back(), 0)) << b.lineas.back();
+  e.Send("quit");
+  EXPECT_EQ(e.Wait(), 0);
+}
+
 }  // namespace
