@@ -123,12 +123,13 @@ TEST_F(Syzygy, WdlProbeAgreesWithFathom) {
 
 TEST_F(Syzygy, EnPassantAndPromotionBoardsAgreeWithFathom) {
   Cargar(TABLAS_SYZYGY);
-  // After a double step the capture en passant decides: with it the first draws (or wins),
-  // without it (the same board, no en-passant square) fathom may say otherwise.
+  // After a double step the capture en passant decides: with it black wins, on the same
+  // board without the en-passant square it draws (fathom reads both).
   const std::string fens[] = {
-      "8/8/8/8/3pP3/8/8/K1k5 b - e3 0 1", "8/8/8/8/3pP3/8/8/K1k5 b - - 0 1",
-      "8/8/8/3pP3/8/8/8/k1K5 w - d6 0 1", "8/8/8/3pP3/8/8/8/k1K5 w - - 0 1",
-      "k7/8/8/1pP5/8/8/8/4K3 w - b6 0 1", "8/1P6/k7/8/K7/8/8/8 w - - 0 1",
+      "8/8/8/8/1pPk4/8/8/K7 b - c3 0 1", "8/8/8/8/1pPk4/8/8/K7 b - - 0 1",
+      "2K5/8/7k/8/2Pp4/8/8/8 b - c3 0 1", "2K5/8/7k/8/2Pp4/8/8/8 b - - 0 1",
+      "8/8/4K1k1/8/5Pp1/8/8/8 b - f3 0 1", "8/8/4K1k1/8/5Pp1/8/8/8 b - - 0 1",
+      "8/1P6/k7/8/K7/8/8/8 w - - 0 1",
   };
   for (const std::string &fen : fens) {
     const int esperado = ValorFathom(fen);
@@ -185,16 +186,20 @@ TEST_F(Syzygy, RootRankingKeepsTheMovesOfTheBestResult) {
     const std::string orden = "cp '" + TABLAS_SYZYGY + "'/*.rtbw '" + soloWdl + "'/";
     ASSERT_EQ(std::system(orden.c_str()), 0);
   }
+  // First two wins whose fastest moves zero a ply inside the fifty-move limit (DTZ 27 and
+  // 31 at clocks 72 and 68): the moves one ply slower reach it, and are left out.
+  const std::pair<std::string, int> fijas[] = {{"8/8/8/4k3/8/8/8/R3K3 w - - 72 1", 72},
+                                               {"8/8/7R/5k2/8/8/8/K7 w - - 68 1", 68}};
   std::mt19937 rng(2323);
   int conRaiz = 0;
-  for (int i = 0; i < 90; i++) {
-    const bool wdl = i % 3 == 2;
+  for (int i = -2; i < 90; i++) {
+    const bool wdl = i >= 0 && i % 3 == 2;
     // Some clocks late enough to make wins and losses cursed and blessed (the WDL files
     // alone cannot count the clock).
-    const int reloj = i % 5 == 4 && !wdl ? 70 + static_cast<int>(rng() % 25) : 0;
-    OpcionesSyzygy.Regla50 = i % 2;
+    const int reloj = i < 0 ? fijas[i + 2].second : i % 5 == 4 && !wdl ? 70 + static_cast<int>(rng() % 25) : 0;
+    OpcionesSyzygy.Regla50 = i < 0 ? 1 : i % 2;
     Cargar(wdl ? soloWdl : TABLAS_SYZYGY);
-    const std::string fen = PosicionPocosHombres(rng, reloj);
+    const std::string fen = i < 0 ? fijas[i + 2].first : PosicionPocosHombres(rng, reloj);
     ASSERT_TRUE(PrepararPosicion(fen, 0));
     // The oracle: each legal move's result for the mover, from fathom after the move.
     std::vector<int32_t> legales = JugadasLegales();
