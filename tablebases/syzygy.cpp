@@ -477,22 +477,20 @@ int FiltrarRaizSyzygy(int32_t *lista, int *numero) {
   AciertosTablas += static_cast<uint32_t>(jugadas.size());
   int mejor = -2;
   for (int v : valores) mejor = v > mejor ? v : mejor;
-  // A win: DTZ values may be a ply off, so a win is certain only one ply inside the limit.
-  const int regla50 = static_cast<int>(p.Regla50);
+  // A winning move is certain when its zeroing move comes a ply inside the fifty-move limit
+  // (DTZ values may be a ply off) and the game is not going round.
   const int repetida = mejor == 2 && PosicionRepetida();
+  auto cierta = [&](size_t i) { return !repetida && distancias[i] + static_cast<int>(p.Regla50) <= 99; };
   int segura = 0, menor = 1 << 30;
   for (size_t i = 0; i < jugadas.size(); i++) {
     if (valores[i] != 2 || distancias[i] < 0) continue;
-    if (!repetida && distancias[i] + regla50 <= 99) segura = 1;
+    if (cierta(i)) segura = 1;
     if (distancias[i] < menor) menor = distancias[i];
   }
   int k = 0;
   for (size_t i = 0; i < jugadas.size(); i++) {
     if (valores[i] != mejor) continue;
-    if (mejor == 2 && distancias[i] >= 0) {
-      const int cierta = !repetida && distancias[i] + regla50 <= 99;
-      if (segura ? !cierta : distancias[i] != menor) continue;
-    }
+    if (mejor == 2 && distancias[i] >= 0 && (segura ? !cierta(i) : distancias[i] != menor)) continue;
     lista[k++] = jugadas[i];
   }
   *numero = k;

@@ -186,10 +186,11 @@ TEST_F(Syzygy, RootRankingKeepsTheMovesOfTheBestResult) {
     const std::string orden = "cp '" + TABLAS_SYZYGY + "'/*.rtbw '" + soloWdl + "'/";
     ASSERT_EQ(std::system(orden.c_str()), 0);
   }
-  // First two wins whose fastest moves zero a ply inside the fifty-move limit (DTZ 27 and
-  // 31 at clocks 72 and 68): the moves one ply slower reach it, and are left out.
+  // First two wins at a late clock: a rook ending whose fastest moves zero at the last
+  // certain ply, and a bishop and knight mate where six moves zero within 9 plies (certain)
+  // and four in 10 (the fifty-move limit itself: left out).
   const std::pair<std::string, int> fijas[] = {{"8/8/8/4k3/8/8/8/R3K3 w - - 72 1", 72},
-                                               {"8/8/7R/5k2/8/8/8/K7 w - - 68 1", 68}};
+                                               {"8/4B2k/5K2/5N2/8/8/8/8 w - - 90 48", 90}};
   std::mt19937 rng(2323);
   int conRaiz = 0;
   for (int i = -2; i < 90; i++) {
