@@ -7,7 +7,11 @@ RELEASE := build/release
 SANITIZED := build/sanitize
 TSANITIZED := build/tsan
 
-.PHONY: all build engine run test test-release test-tsan test-sanitize deps clean help
+# Each step that runs tests sees HOME as an empty folder under build/home/ and fails when
+# it leaves anything there (tests/with_empty_home.sh).
+EMPTY_HOME := bash tests/with_empty_home.sh $(CURDIR)/build/home
+
+.PHONY: all build engine run test test-release test-tsan test-sanitize deps deps-run clean help
 
 all: build
 
@@ -16,38 +20,51 @@ help:
 	@echo "make test   build and run every test (release and sanitizer builds)"
 	@echo "make clean  remove build/"
 
+# Debian packages (tools/install-deps.sh): "run" for building and running the engine,
+# "test" for those and everything the tests use besides.
+deps-run:
+	@bash tools/install-deps.sh run
+
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh test
 
 build: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE) -j $(JOBS)
 
 # Only what "make run" starts: the engine, the default Book.db and the bitbase library
-# beside it, not the tests and tools.
-engine: deps
+# beside it, not the tests and tools; GoogleTest is not needed (the tests are configured
+# only when it is installed).
+engine: deps-run
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE) -j $(JOBS) --target orbenil default_book egbb_x86
 
 run: engine
-	cd $(RELEASE) && ./orbenil
+	@echo "Orbenil reads UCI commands from this terminal, one a line. Try:"
+	@echo "  uci               identification and options"
+	@echo "  position startpos"
+	@echo "  go depth 10       search, then bestmove"
+	@echo "  perft 5           count the moves to depth 5"
+	@echo "  bench             the built-in benchmark"
+	@echo "  quit"
+	@cd $(RELEASE) && ./orbenil
 
 test-release: deps
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWERROR=ON
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWERROR=ON -DORBENIL_TESTS=ON
 	cmake --build $(RELEASE) -j $(JOBS)
-	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(EMPTY_HOME) ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) --timeout 600
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DWERROR=ON
+	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DWERROR=ON -DORBENIL_TESTS=ON
 	cmake --build $(SANITIZED) -j $(JOBS)
-	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE nosanitize
+	$(EMPTY_HOME) ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS) --timeout 900 -LE nosanitize
 
 # The multi-thread searches against the engine built with ThreadSanitizer; only the engine
 # and that test program are built (tests/shell/tsan.cmake).
 test-tsan: deps
-	cmake -S . -B $(TSANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DWERROR=ON
+	cmake -S . -B $(TSANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DWERROR=ON -DORBENIL_TESTS=ON
 	cmake --build $(TSANITIZED) -j $(JOBS) --target test_tsan
-	cd $(TSANITIZED) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L tsan
+	$(EMPTY_HOME) ctest --test-dir $(TSANITIZED) --output-on-failure -j $(JOBS) --timeout 600 -L tsan
 
 # The sanitizer run comes last so that its CTest summary closes the output.
 test: test-release fuzz-short valgrind test-tsan test-sanitize
@@ -56,12 +73,12 @@ test: test-release fuzz-short valgrind test-tsan test-sanitize
 # (bench/fuzz.sh runs them longer, with random seeds).
 .PHONY: fuzz-short
 fuzz-short: deps
-	FUZZ_SEED=1 bash bench/fuzz.sh 60
+	FUZZ_SEED=1 $(EMPTY_HOME) bash bench/fuzz.sh 60
 
 # A scripted session under valgrind memcheck, about 20 s (bench/valgrind.sh).
 .PHONY: valgrind
 valgrind: deps
-	bash bench/valgrind.sh
+	$(EMPTY_HOME) bash bench/valgrind.sh
 
 clean:
 	rm -rf build

@@ -179,15 +179,19 @@ static int LeerFen(char *fen, char *variante) {
     t.EnroqueNegras = DerechosComprobados(t.EnroqueNegras, 0);
   }
 
-  // 4. En passant: a rank-3 or rank-6 square names the pawn in front of it.
+  // 4. En passant: a rank-3 or rank-6 square names the pawn in front of it. The square
+  // the pawn passed and the one it came from must be empty; otherwise no double step
+  // was made, and a capture onto an occupied square would corrupt the board.
   char palabra[256];
   SplitString(p, palabra, sizeof palabra);
   if (std::strcmp(palabra, "-") != 0) {
     for (int s = 0; s < 64; s++) {
       char nombre[3] = {static_cast<char>('a' + (s & 7)), static_cast<char>('8' - (s >> 3)), 0};
       if (std::strcmp(palabra, nombre) != 0) continue;
-      if (s >= 40 && s <= 47) t.AlPaso = s - 8;
-      else if (s >= 16 && s <= 23) t.AlPaso = s + 8;
+      const bool fila3 = s >= 40 && s <= 47, fila6 = s >= 16 && s <= 23;
+      const int desde = fila3 ? s + 8 : s - 8;
+      if ((fila3 || fila6) && t.Casillas[s] == Vacia && t.Casillas[desde] == Vacia)
+        t.AlPaso = fila3 ? s - 8 : s + 8;
       break;
     }
   }

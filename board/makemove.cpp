@@ -53,7 +53,9 @@ void HacerMovimientoCoronacion(int32_t jugada) {
   TipoTablero &t = TableroGlobal;
   const int o = Origen(jugada), d = Destino(jugada), r = Coronacion(jugada);
   const int p = t.Casillas[o];
-  MoverPieza<PIEZA_TODO>(p, o, d, t.Casillas[d], t.Clave);
+  const int q = t.Casillas[d];
+  MoverPieza<PIEZA_TODO>(p, o, d, q, t.Clave);
+  CambiarDerechosCapturada(q, d);
   QuitarPieza<PIEZA_TODO>(p, d, t.Clave);
   if (EsPiezaCoronacion(r)) {
     PonerPieza<PIEZA_TODO>(r, d, t.Clave);

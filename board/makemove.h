@@ -88,6 +88,21 @@ static inline void CambiarRey(int p, int o, int d) {
   }
 }
 
+// A rook taken on its castling square takes that right with it, as if it had moved
+// away; Bando, when known, is the side that captures, so q can only be the other's rook.
+template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void CambiarDerechosCapturada(int q, int d) {
+  if (Bando != 1 && q == TorreBlanca) CambiarRey(TorreBlanca, d, d);
+  if (Bando != 0 && q == TorreNegra) CambiarRey(TorreNegra, d, d);
+}
+
+// Whether the ordinary move jugada of class Clase (see CLASE_LIBRE) by side Bando takes a
+// rook, and so may have changed the other side's rights.
+template <int Bando, int Clase> static SIEMPRE_EN_LINEA bool TomaTorre(int32_t jugada) {
+  if (Clase & CLASE_QUIETA) return false;
+  const int q = Capturada(jugada);
+  return (Bando != 1 && q == TorreBlanca) || (Bando != 0 && q == TorreNegra);
+}
+
 // The two king squares and the two rights fields lie side by side, in the same order,
 // in the board record and in an undo entry: they move as one 16-byte block.
 static_assert(offsetof(TipoTablero, EnroqueNegras) - offsetof(TipoTablero, CasillaReyBlanco) == 12, "layout");
@@ -181,11 +196,13 @@ static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo
   // 5. The normal maker: the piece and the one it takes, with their key terms and count.
   MoverPieza<PIEZA_TODO, Bando, Clase>(p, o, d, q, k);
   t.Clave = k;
-  // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights.
+  // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights: moving, or
+  // (a rook) being taken.
   constexpr uint32_t reyesYTorres = Bando == 1 ? 0x50u : Bando == 0 ? 0x2800u : 0x2850u;
   if ((!conocida || (Clase & (CLASE_REY | CLASE_TORRE))) && static_cast<unsigned>(p) < 16 &&
       ((reyesYTorres >> p) & 1))
     CambiarRey(p, o, d);
+  if (Captura<Clase>(q)) CambiarDerechosCapturada<Bando>(q, d);
 }
 
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>

@@ -101,9 +101,9 @@ template <int Bando> static __attribute__((noinline)) int LegalOrdinaria(int32_t
 //
 // Every ordinary move sets the key, clock, en-passant pawn, key count, ply and side from
 // the node's values without reading them, so between two such leaves only the pieces
-// and (after a king or rook move, which changes them) the king squares and rights are
-// taken back; of the rest the generator reads only the en-passant pawn, which it
-// gathers before the first move is handed on. The rest of the node's state is put
+// and (after a king or rook move or a rook taken, which change them) the king squares
+// and rights are taken back; of the rest the generator reads only the en-passant pawn,
+// which it gathers before the first move is handed on. The rest of the node's state is put
 // back before a move of another kind and at the end. The key count, ply and side are
 // the same for every ordinary leaf, so they are set before the generation and again
 // after a move of another kind.
@@ -123,7 +123,7 @@ template <bool Desglose, bool Blanco> struct SalidaHojas {
     MoverPiezasOrdinario<bando, Clase>(m, nodo, pieza, o, d);
     const int legal = ((Clase & CLASE_REY) || ((clavadas >> o) & 1)) ? LegalOrdinaria<bando>(m, enJaque) : 1;
     DeshacerPiezasOrdinario<bando, Clase>(m, pieza, o, d);
-    if (Clase & (CLASE_REY | CLASE_TORRE))
+    if ((Clase & (CLASE_REY | CLASE_TORRE)) || TomaTorre<bando, Clase>(m))
       CopiarReyesYDerechos(&TableroGlobal.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
     Contar(m, legal);
   }

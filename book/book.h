@@ -51,6 +51,7 @@ int  Cargar_sqlite_dll();          // 1 when the library and every function are 
 int  Descargar_sqlite_dll();       // closes the library; at shutdown
 int  ComprobarAccesoLibro();       // 1 when Book.db opens
 int  AbrirLibro();                 // opens Book.db read-only into BaseDeDatos; 1 = opened
+void ExplicarFalloLibro();         // info line on why AbrirLibro failed (missing, FIFO, unreadable)
 void CerrarBaseDeDatos();          // finalizes, closes, clears Jugadas; ends every operation
 const char *NombreTablaLibro();    // "Book" or "Chess960" as Tabla names it; null otherwise
 

@@ -115,6 +115,7 @@ int BuscarJugadaLibro(char *jugadas) {
   if (!AbrirLibro()) {
     std::puts("Opening book not loaded.");
     std::fflush(stdout);
+    ExplicarFalloLibro();
     return TerminarConsulta(0);
   }
   // 3.-4. Clear the working texts; Chess960 castling tokens become king-to-rook moves.

@@ -48,8 +48,11 @@
 TipoLibro LibroSql;
 TipoFuncionesSqlite FuncionesSqlite;
 const char SQLITE_NOMBRE[] = ORBENIL_SQLITE_PATH;
+// The name the system's own library search is asked for when the fixed path fails.
+static const char SQLITE_NOMBRE_SISTEMA[] = "libsqlite3.so.0";
 
 static void *sqlite_hmod = nullptr;
+static const char LIBRO_NOMBRE[] = "Book.db";
 
 // Open flags: read-only (1) with URI file names (64); the book is never written.
 static constexpr int ABRIR_SOLO_LECTURA_URI = 1 | 64;
@@ -65,10 +68,16 @@ static int Resolver(T &destino, const char *nombre) {
 int Cargar_sqlite_dll() {
   if (sqlite_hmod) Descargar_sqlite_dll();
   sqlite_hmod = dlopen(SQLITE_NOMBRE, RTLD_LAZY);
-  if (!sqlite_hmod && ORBENIL_SQLITE_FALLBACK) sqlite_hmod = dlopen("libsqlite3.so.0", RTLD_LAZY);
+  // The loader's reason for the fixed path, kept before the system's own search runs.
+  char error[512] = "";
+  const char *motivo = sqlite_hmod ? nullptr : dlerror();
+  if (motivo) std::snprintf(error, sizeof error, "%s", motivo);
+  const char *sistema = ORBENIL_SQLITE_FALLBACK ? SQLITE_NOMBRE_SISTEMA : nullptr;
+  if (!sqlite_hmod && sistema) sqlite_hmod = dlopen(sistema, RTLD_LAZY);
   if (!sqlite_hmod) {
     std::printf("%s not found. Unable to use Book.\n", SQLITE_NOMBRE);
     std::fflush(stdout);
+    ExplicarArchivoMotor(SQLITE_NOMBRE, sistema, error);
     LibroSql.UsarLibro = 0;
     return 0;
   }
@@ -95,11 +104,9 @@ int Descargar_sqlite_dll() {
   return 1;
 }
 
-// The URI of Book.db: "file:Book.db" in the working directory, else the file beside the
-// executable with the characters a URI path cannot hold written as %XX.
-static void UriLibro(char *uri, size_t capacidad) {
-  char ruta[4096];
-  const char *archivo = RutaArchivoMotor("Book.db", ruta, sizeof ruta);
+// The URI of the book file: "file:Book.db" in the working directory, else the file beside
+// the executable with the characters a URI path cannot hold written as %XX.
+static void UriLibro(const char *archivo, char *uri, size_t capacidad) {
   static const char hex[] = "0123456789ABCDEF";
   size_t n = 0;
   for (const char *c = "file:"; *c; c++) uri[n++] = *c;
@@ -117,14 +124,22 @@ static void UriLibro(char *uri, size_t capacidad) {
 }
 
 // Opens Book.db read-only, from the working directory or else beside the executable;
-// 1 when opened. The handle, set even by a failed open, is released by CerrarBaseDeDatos.
+// 1 when opened. Only a regular file is opened: a FIFO would block the open until a
+// writer came, and a device is no database. The handle, set even by a failed open, is
+// released by CerrarBaseDeDatos.
 int AbrirLibro() {
   if (!FuncionesSqlite.sqlite3_open_v2) return 0;
+  char ruta[4096];
+  const char *archivo = RutaArchivoMotor(LIBRO_NOMBRE, ruta, sizeof ruta);
+  if (!ArchivoRegular(archivo)) return 0;
   char uri[3 * 4096 + 8];
-  UriLibro(uri, sizeof uri);
+  UriLibro(archivo, uri, sizeof uri);
   return FuncionesSqlite.sqlite3_open_v2(uri, &LibroSql.BaseDeDatos,
                                          ABRIR_SOLO_LECTURA_URI, nullptr) == SQLITE_OK_LIBRO;
 }
+
+// Says on an info line why AbrirLibro failed; after the failure's own message line.
+void ExplicarFalloLibro() { ExplicarArchivoMotor(LIBRO_NOMBRE, nullptr, nullptr); }
 
 // 1 when Book.db opens; called when OwnBook is switched on, after UsarLibro is set to 1.
 int ComprobarAccesoLibro() {
@@ -135,6 +150,7 @@ int ComprobarAccesoLibro() {
   if (!AbrirLibro()) {
     std::puts("Book.db not found. Unable to use Book.");
     std::fflush(stdout);
+    ExplicarFalloLibro();
     CerrarBaseDeDatos();
     return 0;
   }

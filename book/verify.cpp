@@ -104,6 +104,7 @@ void VerificarLibroApertura() {
   if (!AbrirLibro()) {
     std::puts("Opening book error.");
     std::fflush(stdout);
+    ExplicarFalloLibro();
     CerrarBaseDeDatos();
     LibroSql.FueraDeLibro = 1;
     return;

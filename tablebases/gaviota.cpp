@@ -57,10 +57,15 @@ int Cargar_gaviota_dll() {
   LimpiarEntradas();
   char ruta[4096];
   TB_hmod = dlopen(RutaArchivoMotor(GTB_NOMBRE, ruta, sizeof ruta), RTLD_LAZY);
+  // The loader's reason for the engine's own file, kept before the system's name is tried.
+  char error[512] = "";
+  const char *motivo = TB_hmod ? nullptr : dlerror();
+  if (motivo) snprintf(error, sizeof error, "%s", motivo);
   if (!TB_hmod) TB_hmod = dlopen(GTB_NOMBRE_SISTEMA, RTLD_LAZY);
   if (!TB_hmod) {
     printf("%s not found. Unable to use Gaviota end table.\n", GTB_NOMBRE);
     fflush(stdout);
+    ExplicarArchivoMotor(GTB_NOMBRE, GTB_NOMBRE_SISTEMA, error);
     TablaDeFinales.Tipo = 0;
     return 0;
   }

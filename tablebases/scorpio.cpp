@@ -35,8 +35,10 @@ int Cargar_egbb_dll() {
   char ruta[4096];
   EGBB_hmod = dlopen(RutaArchivoMotor(EGBB_NOMBRE, ruta, sizeof ruta), RTLD_LAZY);
   if (!EGBB_hmod) {
+    const char *motivo = dlerror();
     printf("%s not found. Unable to use BitBases end table.\n", EGBB_NOMBRE);
     fflush(stdout);
+    ExplicarArchivoMotor(EGBB_NOMBRE, nullptr, motivo);
     TablaDeFinales.Tipo = 0;
     return 0;
   }

@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Tabla, CamposFen, ::testing::Values(
     CasoCampos{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 0, 3, 3, 56, 63, 0, 7, 36, 0, 0},
     CasoCampos{"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", 0, 3, 3, 56, 63, 0, 7, 27, 1, 0},
     CasoCampos{"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d5 0 3", 0, 3, 3, 56, 63, 0, 7, 0, 1, 0},
+    // No double step passed an occupied square or came from one: c3 holds a knight, and
+    // d7 a pawn.
+    CasoCampos{"4k3/8/8/8/1pP5/2N5/8/4K3 b - c3 0 1", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    CasoCampos{"4k3/3p4/8/3pP3/8/8/8/4K3 w - d6 0 1", 0, 0, 0, 0, 0, 0, 0, 0, 1, 0},
     // Only the letters given set rights and rook squares. Letters add up: KK is 2 (the
     // long right), KKK 3, and five or more letters of a colour reach the cap 4, no right.
     CasoCampos{"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1", 0, 2, 1, 56, 0, 0, 7, 0, 1, 0},

@@ -199,6 +199,50 @@ INSTANTIATE_TEST_SUITE_P(Tabla, RelojTrasJugada, ::testing::Values(
     CasoReloj{"4k3/8/8/8/8/8/3p4/4K3 b - - 7 1", 0, "d2d1r", 0},       // black promotion
     CasoReloj{"4k3/8/8/8/8/8/8/4K3 w - - 7 1", 0, "null", 8}));        // null move
 
+// Castling rights after a capture on a castling rook's square: the captured side loses
+// that right (and the capturing rook its own, when it left one), as if its rook had moved
+// away; a rook taken anywhere else takes no right. The key follows the rights, and the
+// undo gives back both sides' rights and the key. Rights: 1 short, 2 long, 3 both.
+struct CasoDerechos {
+  const char *fen;
+  int chess960;
+  const char *jugada;
+  int blancas, negras;  // rights after the move
+};
+
+class DerechosTrasCaptura : public ::testing::TestWithParam<CasoDerechos> {};
+
+TEST_P(DerechosTrasCaptura, CapturedCastlingRookTakesItsRight) {
+  const CasoDerechos &c = GetParam();
+  ASSERT_EQ(Cargar(c.fen, c.chess960), 1) << c.fen;
+  const Foto antes = Tomar();
+  ListaMovimientos lista;
+  const int n = GenerarMovimientos(1, lista);
+  int32_t m = 0;
+  for (int i = 0; i < n; i++)
+    if (Texto(lista[i].Jugada) == c.jugada) m = lista[i].Jugada;
+  ASSERT_NE(m, 0) << c.jugada << " not generated";
+  ASSERT_EQ(HacerMovimiento(m, 1), 1) << c.jugada;
+  EXPECT_EQ(TableroGlobal.EnroqueBlancas, c.blancas) << c.fen << " " << c.jugada;
+  EXPECT_EQ(TableroGlobal.EnroqueNegras, c.negras) << c.fen << " " << c.jugada;
+  EXPECT_EQ(TableroGlobal.Clave, ClaveDesdeCero() ^ zobrist_Tablero[ZOBRIST_TURNO]) << c.jugada;
+  DeshacerMovimiento();
+  Comparar(antes, Tomar(), std::string(c.fen) + " " + c.jugada + " undone");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, DerechosTrasCaptura, ::testing::Values(
+    CasoDerechos{"r3k2r/8/8/8/8/8/6b1/R3K2R b KQkq - 0 1", 0, "g2h1", 2, 3},    // h1 taken
+    CasoDerechos{"r3k2r/8/8/8/8/8/1b6/R3K2R b KQkq - 0 1", 0, "b2a1", 1, 3},    // a1 taken
+    CasoDerechos{"r3k2r/6B1/8/8/8/8/8/R3K2R w KQkq - 0 1", 0, "g7h8", 3, 2},    // h8 taken
+    CasoDerechos{"r3k2r/1B6/8/8/8/8/8/R3K2R w KQkq - 0 1", 0, "b7a8", 3, 1},    // a8 taken
+    CasoDerechos{"r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1", 0, "b7a8q", 3, 1},   // by a promotion
+    CasoDerechos{"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 0, "a1a8", 1, 1},      // rook takes rook
+    CasoDerechos{"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 0, "h8h1", 2, 2},      // and for black
+    CasoDerechos{"r3k3/8/8/7r/8/8/8/R3K2Q w Qq - 0 1", 0, "h1h5", 2, 2},        // rook off its square
+    CasoDerechos{"1r2k1r1/8/8/8/8/8/7b/1R2K1R1 b GBgb - 0 1", 1, "h2g1", 2, 3}, // Chess960 g1
+    CasoDerechos{"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1", 1, "b1b8", 1, 1},  // Chess960 b1, b8
+    CasoDerechos{"1r2k1r1/8/8/8/8/8/6b1/1R2K1RR b GBgb - 0 1", 1, "g2h1", 3, 3}));  // not the castling rook
+
 }  // namespace
 
 // After e2e4: en passant on the pawn (36), clock 0, black to move, the history holds the

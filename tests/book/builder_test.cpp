@@ -1,6 +1,7 @@
 // The book builder orbenil-book run as a real program: PGN and move-line inputs round-
 // tripped into a Book.db that the engine's "book" command accepts; the default book.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,12 +135,14 @@ TEST(ConstructorLibro, PliesAndMinimumGamesCutTheLines) {
   const struct {
     const char *minimo;
     std::vector<std::string> lineas;
-  } casos[] = {{"1", {"d2d4 d7d5", "e2e4 c7c5", "e2e4 e7e5 f2f4", "e2e4 e7e5 g1f3"}},
-               {"2", {"e2e4 e7e5"}},
-               {"3", {"e2e4"}},
-               {"4", {}}};
+    int estado;
+  } casos[] = {{"1", {"d2d4 d7d5", "e2e4 c7c5", "e2e4 e7e5 f2f4", "e2e4 e7e5 g1f3"}, 0},
+               {"2", {"e2e4 e7e5"}, 0},
+               {"3", {"e2e4"}, 0},
+               // No line is shared by four games: no book, and the last one stays.
+               {"4", {"e2e4"}, 3}};
   for (const auto &c : casos) {
-    ASSERT_EQ(EjecutarConstructor({"--min-games", c.minimo, "-o", dir + "/Book.db", dir + "/lines.tsv"}), 0);
+    ASSERT_EQ(EjecutarConstructor({"--min-games", c.minimo, "-o", dir + "/Book.db", dir + "/lines.tsv"}), c.estado);
     EXPECT_EQ(Filas(dir + "/Book.db", "SELECT Partida FROM Book ORDER BY Partida"), c.lineas) << c.minimo;
   }
   ASSERT_EQ(EjecutarConstructor({"--chess960", "-o", dir + "/Book.db", dir + "/lines.tsv"}), 0);
@@ -159,6 +162,86 @@ TEST(ConstructorLibro, RefusesBadArgumentsAndShowsProgressOnLongInputs) {
   ASSERT_EQ(EjecutarConstructor({"-o", dir + "/Book.db", dir + "/many.txt"}, nullptr, &errores), 0);
   EXPECT_NE(errores.find("20000 lines read"), std::string::npos) << errores;
   EXPECT_EQ(Filas(dir + "/Book.db", "SELECT count(*) FROM Book"), std::vector<std::string>{"2"});
+}
+
+// An input the builder cannot use, the exit status and the message it gives.
+struct CasoEntradaInutil {
+  const char *nombre;
+  std::vector<std::string> argumentos;  // "DIR" stands for the test's folder
+  int estado;
+  const char *mensaje;
+};
+
+void PrintTo(const CasoEntradaInutil &c, std::ostream *os) { *os << c.nombre; }
+
+class EntradaInutil : public ::testing::TestWithParam<CasoEntradaInutil> {};
+
+// The existing book (both tables, and an index) is byte for byte what it was, and a
+// database that was not there is not created.
+TEST_P(EntradaInutil, LeavesTheBookAsItWasAndFails) {
+  std::string dir = MakeTempDir("unusable");
+  Escribir(dir + "/fen.pgn", "[Event \"From a FEN\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n\n1. e4 *\n");
+  Escribir(dir + "/lines.txt", "e2e4 e7e5\n");
+  Escribir(dir + "/empty.txt", "");
+  Escribir(dir + "/only960.txt", "BBQNNRKR f2f4 f7f5\n");
+  Escribir(dir + "/illegal.txt", "e2e5 e7e5\n");
+  ASSERT_EQ(mkdir((dir + "/folder.pgn").c_str(), 0755), 0);
+  ASSERT_EQ(EjecutarConstructor({"-o", dir + "/Book.db", dir + "/lines.txt"}), 0);
+  EjecutarSql(dir + "/Book.db", "INSERT INTO Chess960 VALUES ('f2f4', 'BBQNNRKR')");
+  auto contenido = [&]() {
+    std::ifstream f(dir + "/Book.db", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  };
+  const std::string antes = contenido();
+  ASSERT_FALSE(antes.empty());
+
+  for (const char *salida : {"Book.db", "New.db"}) {
+    std::vector<std::string> args = {"-o", dir + "/" + salida};
+    for (std::string a : GetParam().argumentos) args.push_back(a.rfind("DIR", 0) == 0 ? dir + a.substr(3) : a);
+    std::string errores;
+    EXPECT_EQ(EjecutarConstructor(args, nullptr, &errores), GetParam().estado) << salida;
+    EXPECT_NE(errores.find(GetParam().mensaje), std::string::npos) << errores;
+    EXPECT_NE(errores.find("left as it was"), std::string::npos) << errores;
+  }
+  EXPECT_EQ(contenido(), antes);
+  EXPECT_EQ(Filas(dir + "/Book.db", "SELECT Partida FROM Book"), std::vector<std::string>{"e2e4 e7e5"});
+  EXPECT_EQ(Filas(dir + "/Book.db", "SELECT Variante FROM Chess960"), std::vector<std::string>{"BBQNNRKR"});
+  EXPECT_NE(access((dir + "/New.db").c_str(), F_OK), 0) << "a database was created";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, EntradaInutil,
+    ::testing::Values(
+        CasoEntradaInutil{"NoGameFromTheStartPosition", {"DIR/fen.pgn"}, 3, "orbenil-book: the input gives no book line"},
+        CasoEntradaInutil{"AnEmptyFile", {"DIR/empty.txt"}, 3, "orbenil-book: the input gives no book line"},
+        CasoEntradaInutil{"OnlyIllegalLines", {"DIR/illegal.txt"}, 3, "orbenil-book: the input gives no book line"},
+        CasoEntradaInutil{"NoStandardGame", {"DIR/only960.txt"}, 3, "orbenil-book: the input gives no book line"},
+        CasoEntradaInutil{"NoChess960Game", {"--chess960", "DIR/lines.txt"}, 3,
+                          "orbenil-book: the input gives no book line"},
+        CasoEntradaInutil{"AMissingFile", {"DIR/missing.pgn"}, 2, "orbenil-book: cannot read "},
+        CasoEntradaInutil{"AMissingFileAfterAGoodOne", {"DIR/lines.txt", "DIR/missing.pgn"}, 2,
+                          "orbenil-book: cannot read "},
+        CasoEntradaInutil{"AFolder", {"DIR/folder.pgn"}, 2, "orbenil-book: cannot read "}),
+    [](const ::testing::TestParamInfo<CasoEntradaInutil> &i) { return std::string(i.param.nombre); });
+
+// A write that fails after every line went into the new table (here the index's name is
+// taken by another table's index): the old table stays, rows and all.
+TEST(ConstructorLibro, AWriteThatFailsHalfwayLeavesTheOldTable) {
+  std::string dir = MakeTempDir("halfway");
+  Escribir(dir + "/old.txt", "d2d4 d7d5\n");
+  Escribir(dir + "/new.txt", "e2e4 e7e5\nc2c4 e7e5\n");
+  ASSERT_EQ(EjecutarConstructor({"-o", dir + "/Book.db", dir + "/old.txt"}), 0);
+  EjecutarSql(dir + "/Book.db",
+              "DROP INDEX BookPartida; CREATE TABLE Otra (x TEXT); CREATE INDEX BookPartida ON Otra (x)");
+  std::string errores;
+  EXPECT_EQ(EjecutarConstructor({"-o", dir + "/Book.db", dir + "/new.txt"}, nullptr, &errores), 2);
+  EXPECT_NE(errores.find("BookPartida"), std::string::npos) << errores;
+  EXPECT_NE(errores.find("left as it was"), std::string::npos) << errores;
+  EXPECT_EQ(Filas(dir + "/Book.db", "SELECT Partida FROM Book"), std::vector<std::string>{"d2d4 d7d5"});
+  EXPECT_EQ(Filas(dir + "/Book.db", "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+            (std::vector<std::string>{"Book", "Chess960", "Otra"}));
 }
 
 TEST(LibroPorDefecto, TheBuiltBookIsCorrectAndAnswersFromTheStart) {

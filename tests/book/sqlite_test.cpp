@@ -54,6 +54,9 @@ TEST(LibreriaSqlite, WithoutTheLibraryTheEngineSaysSoOnceAndPlaysWithoutBook) {
   MotorLibro motor(dir, ORBENIL_NOSQLITE_BINARY);
   const std::string aviso = "/nonexistent/orbenil-test/libsqlite3.so.0 not found. Unable to use Book.";
   EXPECT_EQ(std::count(motor.Arranque.begin(), motor.Arranque.end(), aviso), 1);
+  // This build asks only its fixed path, not the system's library search.
+  EXPECT_EQ(std::count(motor.Arranque.begin(), motor.Arranque.end(),
+                       "info string looked in /nonexistent/orbenil-test/libsqlite3.so.0"), 1);
   motor.Send("uci");
   auto lineas = motor.ReadUntil("uciok");
   ASSERT_FALSE(lineas.empty());
@@ -87,9 +90,13 @@ static int DescriptoresLibro(const std::string &proc) {
 
 TEST(OwnBook, SwitchedOnOnlyWhenBookDbOpens) {
   std::string sinLibro = MakeTempDir("nobook");
-  MotorLibro motor(sinLibro, LoneEngineCopy("lone"));
+  std::string motorSolo = LoneEngineCopy("lone");
+  MotorLibro motor(sinLibro, motorSolo);
   motor.Send("setoption name OwnBook value true");
-  EXPECT_EQ(Sincronizar(motor), std::vector<std::string>{"Book.db not found. Unable to use Book."});
+  EXPECT_EQ(Sincronizar(motor),
+            (std::vector<std::string>{"Book.db not found. Unable to use Book.",
+                                      "info string looked in " + RutaReal(sinLibro) + "/Book.db and " +
+                                          RutaReal(motorSolo.substr(0, motorSolo.rfind('/'))) + "/Book.db"}));
   motor.Send("uci");
   EXPECT_TRUE(Contiene(motor.ReadUntil("uciok"), "option name OwnBook type check default false"));
 

@@ -74,9 +74,13 @@ TEST(VerificarLibro, MissingTableAndMissingFile) {
   sinTabla.Send("book");
   EXPECT_EQ(Sincronizar(sinTabla), (std::vector<std::string>{"Analyzing opening book...", "Corrupted opening book."}));
 
-  MotorLibro sinArchivo(MakeTempDir("nobook"), LoneEngineCopy("lone"));
+  std::string trabajo = MakeTempDir("nobook"), solo = LoneEngineCopy("lone");
+  MotorLibro sinArchivo(trabajo, solo);
   sinArchivo.Send("book");
-  EXPECT_EQ(Sincronizar(sinArchivo), (std::vector<std::string>{"Analyzing opening book...", "Opening book error."}));
+  EXPECT_EQ(Sincronizar(sinArchivo),
+            (std::vector<std::string>{"Analyzing opening book...", "Opening book error.",
+                                      "info string looked in " + RutaReal(trabajo) + "/Book.db and " +
+                                          RutaReal(solo.substr(0, solo.rfind('/'))) + "/Book.db"}));
 }
 
 TEST(VerificarLibro, FileThatIsNoDatabaseIsAnErrorNotCorrect) {

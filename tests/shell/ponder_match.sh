@@ -13,8 +13,12 @@ done
 dir=$(mktemp -d "${TMPDIR:-/tmp}/orbenil-ponder-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 enginedir=$(dirname "$engine")
-# 10 s + 0.1 s a move: short games that still leave every clock far from its end.
+# 10 s + 0.1 s a move: short games that still leave every clock far from its end. xboard
+# saves its settings in a file of this run's own, never in the user's ~/.xboardrc (which
+# the system settings file names, found through the password file, not HOME), and plays
+# no sounds (the sound player would write the user's audio settings).
 timeout 280 xvfb-run -a xboard -noGUI -xexit -matchMode true -mg "$games" \
+  -settingsFile "$dir/xboardrc" -saveSettingsFile "$dir/xboardrc" -soundProgram "" \
   -fcp "$engine" -fd "$enginedir" -fUCI -scp "$engine" -sd "$enginedir" -sUCI \
   -tc 0:10 -inc 0.1 -ponder \
   -adapterCommand "polyglot -noini -log true -lf $dir/polyglot.log -ec \"%fcp\" -ed \"%fd\"" \
@@ -22,6 +26,8 @@ timeout 280 xvfb-run -a xboard -noGUI -xexit -matchMode true -mg "$games" \
   echo "xboard failed or hung"; tail -20 "$dir/xboard.log" 2>/dev/null; exit 1; }
 
 fail=0
+# xboard saves its settings when it ends: into this run's file, so not into the user's.
+[ -s "$dir/xboardrc" ] || { echo "xboard saved its settings elsewhere than $dir/xboardrc"; fail=1; }
 results=$(grep -c '^\[Result "\(1-0\|0-1\|1/2-1/2\)"\]' "$dir/games.pgn" || true)
 [ "$results" -eq "$games" ] || { echo "$results finished games of $games"; fail=1; }
 # The comment before each game's result says how it ended.

@@ -163,6 +163,14 @@ std::string LoneEngineCopy(const std::string &tag) {
   return copy;
 }
 
+std::string RutaReal(const std::string &ruta) {
+  char *real = realpath(ruta.c_str(), nullptr);
+  if (!real) return ruta;
+  std::string r = real;
+  free(real);
+  return r;
+}
+
 std::set<std::string> RootMoves(EngineProcess &engine) {
   engine.Send("perftdiv 1");
   std::set<std::string> moves;

@@ -52,6 +52,10 @@ std::string MakeTempDir(const std::string &tag);
 // finds only what its working directory holds. Returns the copy's path.
 std::string LoneEngineCopy(const std::string &tag);
 
+// The path with every link and "." or ".." resolved, as the engine's getcwd and
+// /proc/self/exe give it; the path itself when it cannot be resolved.
+std::string RutaReal(const std::string &ruta);
+
 // The legal moves of the engine's current position, read from its "perftdiv 1".
 std::set<std::string> RootMoves(EngineProcess &engine);
 

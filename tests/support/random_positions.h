@@ -18,11 +18,14 @@ struct PosicionInicial {
   int ajedrez960;
 };
 
-// The FENs of tests/board/perft.epd (Chess960 after its "# chess960" line) and of the
+// The FENs of tests/board/perft.epd (Chess960 after its "# chess960" line; the lines
+// with moves after the FEN start from a FEN of their own) and of the
 // bench list as search/bench.cpp spells it.
 inline std::vector<PosicionInicial> PosicionesDePartida() {
   std::vector<PosicionInicial> v;
-  for (const LineaPerft &l : LeerSuitePerft()) v.push_back({l.fen, l.chess960});
+  for (const LineaPerft &l : LeerSuitePerft()) {
+    if (l.fen.find(" moves ") == std::string::npos) v.push_back({l.fen, l.chess960});
+  }
   std::string linea;
   std::ifstream bench(std::string(ORBENIL_SOURCE_DIR) + "/search/bench.cpp");
   bool dentro = false;

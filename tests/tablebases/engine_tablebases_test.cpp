@@ -226,11 +226,16 @@ TEST(EngineTablebases, LibrariesLackingAnEntryPointAreRefusedQuietly) {
 }
 
 TEST(EngineTablebases, MissingBitbaseLibraryIsReportedAtStartAndWhenChosen) {
-  EngineProcess e(MakeTempDir("tb_missing"), {}, LoneEngineCopy("tb_lone"));
-  const std::string aviso = "./libegbb_x86.so not found. Unable to use BitBases end table.";
-  EXPECT_EQ(SinLineasVacias(e.Sync()), std::vector<std::string>{aviso});
+  std::string trabajo = MakeTempDir("tb_missing"), solo = LoneEngineCopy("tb_lone");
+  EngineProcess e(trabajo, {}, solo);
+  // The message line, then the two places looked in: the working folder and the engine's.
+  const std::vector<std::string> aviso = {
+      "./libegbb_x86.so not found. Unable to use BitBases end table.",
+      "info string looked in " + RutaReal(trabajo) + "/libegbb_x86.so and " +
+          RutaReal(solo.substr(0, solo.rfind('/'))) + "/libegbb_x86.so"};
+  EXPECT_EQ(SinLineasVacias(e.Sync()), aviso);
   Opcion(e, "EndGamesTableBases", "Scorpio");
-  EXPECT_EQ(SinLineasVacias(e.Sync()), std::vector<std::string>{aviso});
+  EXPECT_EQ(SinLineasVacias(e.Sync()), aviso);
   EXPECT_EQ(TipoMostrado(e), "None");
   // Gaviota still comes from the system library.
   Opcion(e, "EndGamesTableBasesPath", GTB4);

@@ -288,7 +288,10 @@ TEST_F(Tablas, GaviotaLibraryMissingOrIncomplete) {
   TablaDeFinales.Tipo = 2;
   CaptureStdout();
   EXPECT_EQ(Cargar_gaviota_dll(), 0);
-  EXPECT_EQ(GetCapturedStdout(), "/nonexistent/libgtb_x86.so not found. Unable to use Gaviota end table.\n");
+  EXPECT_EQ(GetCapturedStdout(),
+            "/nonexistent/libgtb_x86.so not found. Unable to use Gaviota end table.\n"
+            "info string looked in /nonexistent/libgtb_x86.so and /nonexistent/libgaviotatb.so.1 in the system's "
+            "library folders\n");
   EXPECT_EQ(TablaDeFinales.Tipo, 0);
   EXPECT_EQ(Descargar_gaviota_dll(), 1);
 
@@ -431,7 +434,9 @@ TEST_F(Tablas, ScorpioLibraryMissingOrIncomplete) {
   TablaDeFinales.Tipo = 3;
   CaptureStdout();
   EXPECT_EQ(Cargar_egbb_dll(), 0);
-  EXPECT_EQ(GetCapturedStdout(), "/nonexistent/libegbb_x86.so not found. Unable to use BitBases end table.\n");
+  EXPECT_EQ(GetCapturedStdout(),
+            "/nonexistent/libegbb_x86.so not found. Unable to use BitBases end table.\n"
+            "info string looked in /nonexistent/libegbb_x86.so\n");
   EXPECT_EQ(TablaDeFinales.Tipo, 0);
 
   CaptureStdout();

@@ -47,6 +47,7 @@ struct LineaLibro {
   std::string Partida;   // moves, four characters each, one blank between
 };
 // Writes the lines into the table "Book" or "Chess960" of the database file, replacing
-// that table and creating the other one empty when missing; one transaction. Returns
-// an error text, empty on success.
+// that table and creating the other one empty when missing; one transaction, so that the
+// old table stays as it was unless the new one is complete. Returns an error text, empty
+// on success.
 std::string EscribirLibro(const std::string &ruta, bool ajedrez960, const std::vector<LineaLibro> &lineas);

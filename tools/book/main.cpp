@@ -1,9 +1,11 @@
 // orbenil-book: builds the engine's Book.db from PGN games and move-line files, every
 // move replayed with the engine's own move generator. Writes only the output database.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,11 @@
 static constexpr int MAX_PLIES = 20;
 static constexpr long PASO_PROGRESO = 20000;  // games or lines between progress reports
 static constexpr int MAX_AVISOS = 10;         // illegal-move warnings printed per run
+// Exit statuses besides 0: bad arguments, an input or the output that cannot be read or
+// written, and inputs that give no book line. In the last two the database is untouched.
+static constexpr int SALIDA_ARGUMENTOS = 1;
+static constexpr int SALIDA_ARCHIVO = 2;
+static constexpr int SALIDA_SIN_LINEAS = 3;
 
 struct TipoOpciones {
   std::string Salida = "Book.db";
@@ -53,7 +60,11 @@ static void Uso(FILE *f) {
                "      --chess960       write the Chess960 table from Chess960 games\n"
                "                       (default: the standard table from standard games)\n"
                "  -q, --quiet          no progress lines\n"
-               "  -h, --help           this text\n",
+               "  -h, --help           this text\n"
+               "The table is replaced only when every input was read and gives at least one\n"
+               "line, in one transaction. Exit status: 0 written, 1 bad arguments, 2 an input\n"
+               "or the database cannot be read or written, 3 no book line from the inputs\n"
+               "(in 2 and 3 the database is left as it was).\n",
                MAX_PLIES, MAX_PLIES);
 }
 
@@ -78,27 +89,27 @@ static int LeerOpciones(int argc, char **argv, TipoOpciones &o) {
     if ((a == "-p" || a == "--plies") && valor) {
       if (!LeerNumero(argv[++i], 1, MAX_PLIES, o.Plies)) {
         std::fprintf(stderr, "orbenil-book: --plies takes 1 to %d (the engine reads 100 characters)\n", MAX_PLIES);
-        return 1;
+        return SALIDA_ARGUMENTOS;
       }
       continue;
     }
     if ((a == "-m" || a == "--min-games") && valor) {
       if (!LeerNumero(argv[++i], 1, 1000000000, o.MinimoPartidas)) {
         std::fprintf(stderr, "orbenil-book: --min-games takes a whole number of at least 1\n");
-        return 1;
+        return SALIDA_ARGUMENTOS;
       }
       continue;
     }
     if (a.size() > 1 && a[0] == '-') {
       std::fprintf(stderr, "orbenil-book: unknown option or missing value: %s\n", a.c_str());
       Uso(stderr);
-      return 1;
+      return SALIDA_ARGUMENTOS;
     }
     o.Entradas.push_back(a);
   }
   if (o.Entradas.empty()) {
     Uso(stderr);
-    return 1;
+    return SALIDA_ARGUMENTOS;
   }
   return 0;
 }
@@ -195,11 +206,15 @@ static void Procesar(const PartidaLeida &p, const std::string &archivo, const Ti
   claves.push_back(ajedrez960 ? arreglo + "\t" + linea : linea);
 }
 
-// Reads one input file; false when it cannot be opened.
+// Reads one input file; false with the reason when it cannot be opened or read to its
+// end (a folder opens but gives no byte).
 static bool LeerArchivo(const std::string &archivo, const TipoOpciones &o, std::vector<std::string> &claves,
-                        TipoRecuento &r) {
+                        TipoRecuento &r, std::string &motivo) {
   FILE *f = std::fopen(archivo.c_str(), "rb");
-  if (!f) return false;
+  if (!f) {
+    motivo = std::strerror(errno);
+    return false;
+  }
   std::fseek(f, 0, SEEK_END);
   long tamano = std::ftell(f);
   std::fseek(f, 0, SEEK_SET);
@@ -219,8 +234,13 @@ static bool LeerArchivo(const std::string &archivo, const TipoOpciones &o, std::
     }
   }
   if (mostrar && terminal && leidas >= PASO_PROGRESO) std::fprintf(stderr, "\n");
+  bool leido = !std::ferror(f);
+  if (!leido) {
+    struct stat datos;
+    motivo = fstat(fileno(f), &datos) == 0 && S_ISDIR(datos.st_mode) ? "it is a folder" : "read error";
+  }
   std::fclose(f);
-  return true;
+  return leido;
 }
 
 // Cuts each line to its longest prefix that at least minimo lines begin with, then drops
@@ -272,24 +292,34 @@ int main(int argc, char **argv) {
   int estado = LeerOpciones(argc, argv, o);
   if (estado != 0) return estado < 0 ? 0 : estado;
 
+  // 1. Every input read to its end before the database is touched.
   std::vector<std::string> claves;
   TipoRecuento r;
+  const char *tabla = o.Ajedrez960 ? "Chess960" : "Book";
   for (const std::string &archivo : o.Entradas) {
-    if (!LeerArchivo(archivo, o, claves, r)) {
-      std::fprintf(stderr, "orbenil-book: cannot read %s\n", archivo.c_str());
-      return 2;
+    std::string motivo;
+    if (!LeerArchivo(archivo, o, claves, r, motivo)) {
+      std::fprintf(stderr, "orbenil-book: cannot read %s: %s; table %s of %s left as it was\n", archivo.c_str(),
+                   motivo.c_str(), tabla, o.Salida.c_str());
+      return SALIDA_ARCHIVO;
     }
-  }
-  std::vector<LineaLibro> lineas = Reunir(claves, o.MinimoPartidas);
-  std::string error = EscribirLibro(o.Salida, o.Ajedrez960, lineas);
-  if (!error.empty()) {
-    std::fprintf(stderr, "orbenil-book: %s: %s\n", o.Salida.c_str(), error.c_str());
-    return 2;
   }
   std::printf("%ld games or lines read, %ld used; skipped: %ld of another kind, %ld not from a start "
               "position, %ld with an illegal move, %ld without moves; %ld cut before a promotion.\n",
               r.Leidas, r.Usadas, r.OtraVariante, r.NoInicial, r.Ilegales, r.SinJugadas, r.Coronaciones);
-  std::printf("%zu lines written to table %s of %s.\n", lineas.size(), o.Ajedrez960 ? "Chess960" : "Book",
-              o.Salida.c_str());
+  // 2. A book without a line would leave the engine nothing to play: the old one stays.
+  std::vector<LineaLibro> lineas = Reunir(claves, o.MinimoPartidas);
+  if (lineas.empty()) {
+    std::fprintf(stderr, "orbenil-book: the input gives no book line (see the counts above); table %s of %s "
+                         "left as it was\n", tabla, o.Salida.c_str());
+    return SALIDA_SIN_LINEAS;
+  }
+  // 3. The new table replaces the old one only once it is complete (one transaction).
+  std::string error = EscribirLibro(o.Salida, o.Ajedrez960, lineas);
+  if (!error.empty()) {
+    std::fprintf(stderr, "orbenil-book: %s: %s; table %s left as it was\n", o.Salida.c_str(), error.c_str(), tabla);
+    return SALIDA_ARCHIVO;
+  }
+  std::printf("%zu lines written to table %s of %s.\n", lineas.size(), tabla, o.Salida.c_str());
   return 0;
 }
