@@ -2,11 +2,9 @@
 // of SyzygyPath, WDL probes of the board and the ranking of the root moves. Owns
 // OpcionesSyzygy and ValorRaizSyzygy; writes TablaDeFinales.SyzygyCargada.
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -204,8 +202,10 @@ static void NombresTablas(std::vector<std::string> &nombres) {
           for (int m = l; m < 5; m++) anadir({i, j, k}, {l, m});
 }
 
-// The number of WDL tables the library finds in the folders of ruta (":"-separated).
-static int ContarTablas(const std::string &ruta) {
+// The number of WDL tables the library finds in the folders of ruta (":"-separated). A
+// FIFO or a device named like a table file (which the library would open, and a FIFO would
+// block it) is named in *especial, and nothing is counted.
+static int ContarTablas(const std::string &ruta, std::string *especial) {
   std::vector<std::string> carpetas;
   for (size_t a = 0; a <= ruta.size();) {
     size_t b = ruta.find(':', a);
@@ -217,13 +217,23 @@ static int ContarTablas(const std::string &ruta) {
   NombresTablas(nombres);
   int n = 0;
   for (const std::string &nombre : nombres) {
+    int contada = 0;
     for (const std::string &carpeta : carpetas) {
-      const int fd = open((carpeta + "/" + nombre + ".rtbw").c_str(), O_RDONLY);
-      if (fd < 0) continue;
-      struct stat datos;
-      if (fstat(fd, &datos) == 0 && (datos.st_size & 63) == 16) n++;
-      close(fd);
-      break;
+      for (const char *sufijo : {".rtbw", ".rtbz", ".rtbm"}) {
+        const std::string archivo = carpeta + "/" + nombre + sufijo;
+        struct stat datos;
+        if (stat(archivo.c_str(), &datos) != 0) continue;
+        if (S_ISFIFO(datos.st_mode) || S_ISCHR(datos.st_mode) || S_ISBLK(datos.st_mode) ||
+            S_ISSOCK(datos.st_mode)) {
+          *especial = archivo;
+          return 0;
+        }
+        // The library takes the first folder that has the WDL file, and then its length.
+        if (sufijo[4] == 'w' && !contada) {
+          contada = 1;
+          n += (datos.st_size & 63) == 16;
+        }
+      }
     }
   }
   return n;
@@ -239,16 +249,20 @@ void CargarSyzygy(const char *ruta) {
     std::printf("info string %s not found. Unable to use Syzygy tablebases.\n", SYZYGY_NOMBRE);
     OpcionesSyzygy.Hombres = 0;
   } else {
+    std::string especial;
+    tablas = RutaSyzygy.empty() ? 0 : ContarTablas(RutaSyzygy, &especial);
+    if (!especial.empty()) {
+      std::printf("info string %s is not a regular file: no Syzygy tables loaded\n", especial.c_str());
+      RutaSyzygy.clear();
+    }
     std::lock_guard<std::mutex> sondeo(CerrojoSondeo);
     SZinit(RutaSyzygy.c_str());
     // An empty path frees the tables but leaves the library's TB_LARGEST as it was.
     OpcionesSyzygy.Hombres = RutaSyzygy.empty() ? 0 : static_cast<int32_t>(*SZlargest);
+    if (OpcionesSyzygy.Hombres == 0) tablas = 0;
     SyzygyFallida.store(0, std::memory_order_relaxed);
     FalloAvisado = 0;
-    if (OpcionesSyzygy.Hombres > 0) {
-      tablas = ContarTablas(RutaSyzygy);
-      PonerGuardia();
-    }
+    if (OpcionesSyzygy.Hombres > 0) PonerGuardia();
   }
   ActualizarLimiteSyzygy();
   std::printf("info string Found %d Syzygy tablebases (up to %d men)\n", tablas, OpcionesSyzygy.Hombres);

@@ -56,6 +56,9 @@ TEST(EngineSyzygy, FoldersAndFilesGoodAndBad) {
   CopiaCortada("KPvK.rtbw", cortada, Largo("KPvK.rtbw") / 2);
   CopiaCortada("KRvK.rtbw", cortada, -1);
   CopiaCortada("KRvK.rtbz", cortada, -1);
+  const std::string fifo = Carpeta("szf");  // a FIFO would block whoever opens it
+  CopiaCortada("KQvK.rtbw", fifo, -1);
+  ASSERT_EQ(mkfifo((fifo + "/KRvK.rtbw").c_str(), 0644), 0);
   const std::string espacios = Carpeta("sz e") + "/my tables";
   mkdir(espacios.c_str(), 0755);
   CopiaCortada("KRvK.rtbw", espacios, -1);
@@ -78,6 +81,8 @@ TEST(EngineSyzygy, FoldersAndFilesGoodAndBad) {
       // A file of a table's length but not a table is found, and every probe of it misses.
       {basura, {"info string Found 1 Syzygy tablebases (up to 3 men)"}, false},
       {espacios, {"info string Found 1 Syzygy tablebases (up to 3 men)"}, true},
+      {fifo, {"info string " + fifo + "/KRvK.rtbw is not a regular file: no Syzygy tables loaded",
+              "info string Found 0 Syzygy tablebases (up to 0 men)"}, false},
       {TABLAS_SYZYGY, {"info string Found 35 Syzygy tablebases (up to 4 men)"}, true},
   };
   for (const Caso &c : casos) {
