@@ -366,6 +366,24 @@ static unsigned CoronacionSyzygy(int32_t jugada) {
   }
 }
 
+// A move as the library writes one (TbMove): to in bits 0..5, from in 6..11, the
+// promotion in 12..14, squares with a1 = 0.
+static unsigned MovimientoSyzygy(unsigned desde, unsigned hasta, unsigned corona) {
+  return hasta | desde << 6 | corona << 12;
+}
+
+// For each root move, the index of the same move among the library's, or -1.
+static std::vector<int> Emparejar(const std::vector<int32_t> &jugadas, const std::vector<unsigned> &suyas) {
+  std::vector<int> indices;
+  for (int32_t j : jugadas) {
+    const unsigned m = MovimientoSyzygy(static_cast<unsigned>(Origen(j) ^ 56),
+                                        static_cast<unsigned>(Destino(j) ^ 56), CoronacionSyzygy(j));
+    const auto k = std::find(suyas.begin(), suyas.end(), m);
+    indices.push_back(k == suyas.end() ? -1 : static_cast<int>(k - suyas.begin()));
+  }
+  return indices;
+}
+
 // Values of the root moves by the DTZ tables (each move's result with the half-move clock
 // counted) and their distances in plies to the next zeroing move; 0 when the probe fails or
 // leaves a move without a result.
@@ -379,21 +397,17 @@ static int ValorarRaizDtz(const TipoPosicionSyzygy &p, const std::vector<int32_t
       }) ||
       r == TB_RESULT_FAILED)
     return 0;
+  std::vector<unsigned> suyas;
+  for (int k = 0; k < TB_MAX_MOVES && resultados[k] != TB_RESULT_FAILED; k++) {
+    const unsigned x = resultados[k];
+    suyas.push_back(MovimientoSyzygy(TB_GET_FROM(x), TB_GET_TO(x), TB_GET_PROMOTES(x)));
+  }
+  const std::vector<int> indices = Emparejar(jugadas, suyas);
   for (size_t i = 0; i < jugadas.size(); i++) {
-    const unsigned desde = static_cast<unsigned>(Origen(jugadas[i]) ^ 56);
-    const unsigned hasta = static_cast<unsigned>(Destino(jugadas[i]) ^ 56);
-    const unsigned corona = CoronacionSyzygy(jugadas[i]);
-    int encontrada = 0;
-    for (int k = 0; k < TB_MAX_MOVES && resultados[k] != TB_RESULT_FAILED; k++) {
-      const unsigned x = resultados[k];
-      if (TB_GET_FROM(x) == desde && TB_GET_TO(x) == hasta && TB_GET_PROMOTES(x) == corona) {
-        valores[i] = ValorSyzygy(TB_GET_WDL(x));
-        distancias[i] = static_cast<int>(TB_GET_DTZ(x));
-        encontrada = 1;
-        break;
-      }
-    }
-    if (!encontrada) return 0;
+    if (indices[i] < 0) return 0;
+    const unsigned x = resultados[indices[i]];
+    valores[i] = ValorSyzygy(TB_GET_WDL(x));
+    distancias[i] = static_cast<int>(TB_GET_DTZ(x));
   }
   return 1;
 }
@@ -410,23 +424,18 @@ static int ValorarRaizWdl(const TipoPosicionSyzygy &p, const std::vector<int32_t
       }) ||
       !ok)
     return 0;
+  std::vector<unsigned> suyas;
+  for (unsigned k = 0; k < raiz.size && k < TB_MAX_MOVES; k++) {
+    const TbMove m = raiz.moves[k].move;
+    suyas.push_back(MovimientoSyzygy(TB_MOVE_FROM(m), TB_MOVE_TO(m), TB_MOVE_PROMOTES(m)));
+  }
+  const std::vector<int> indices = Emparejar(jugadas, suyas);
   for (size_t i = 0; i < jugadas.size(); i++) {
-    const unsigned desde = static_cast<unsigned>(Origen(jugadas[i]) ^ 56);
-    const unsigned hasta = static_cast<unsigned>(Destino(jugadas[i]) ^ 56);
-    const unsigned corona = CoronacionSyzygy(jugadas[i]);
-    int encontrada = 0;
-    for (unsigned k = 0; k < raiz.size && k < TB_MAX_MOVES; k++) {
-      const TbMove m = raiz.moves[k].move;
-      if (TB_MOVE_FROM(m) == desde && TB_MOVE_TO(m) == hasta && TB_MOVE_PROMOTES(m) == corona) {
-        // Ranks: 1000 win, 899 cursed win, 0 draw, -899 blessed loss, -1000 loss; the
-        // library folds the cursed ones into wins and losses when the rule is off.
-        const int rango = raiz.moves[k].tbRank;
-        valores[i] = rango >= 1000 ? 2 : rango > 0 ? 1 : rango == 0 ? 0 : rango > -1000 ? -1 : -2;
-        encontrada = 1;
-        break;
-      }
-    }
-    if (!encontrada) return 0;
+    if (indices[i] < 0) return 0;
+    // Ranks: 1000 win, 899 cursed win, 0 draw, -899 blessed loss, -1000 loss; the library
+    // folds the cursed ones into wins and losses when the rule is off.
+    const int rango = raiz.moves[indices[i]].tbRank;
+    valores[i] = rango >= 1000 ? 2 : rango > 0 ? 1 : rango == 0 ? 0 : rango > -1000 ? -1 : -2;
   }
   return 1;
 }

@@ -32,12 +32,7 @@ inline std::string PosicionPocosHombres(std::mt19937 &rng, int halfmove = 0) {
   static const char PIEZAS[] = "QRBNPqrbnp";
   for (;;) {
     std::string casillas(64, '.');
-    const int rb = static_cast<int>(rng() % 64);
-    int rn;
-    do rn = static_cast<int>(rng() % 64);
-    while (std::abs((rn & 7) - (rb & 7)) <= 1 && std::abs((rn >> 3) - (rb >> 3)) <= 1);
-    casillas[rb] = 'K';
-    casillas[rn] = 'k';
+    ReyesAzar(rng, &casillas[0]);
     const int extra = 1 + static_cast<int>(rng() % 2);
     for (int i = 0; i < extra; i++) {
       const char c = PIEZAS[rng() % 10];
