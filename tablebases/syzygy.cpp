@@ -35,6 +35,7 @@ static decltype(&tb_probe_root_wdl) SZprobe_root_wdl = nullptr;
 static unsigned *SZlargest = nullptr;  // the library's TB_LARGEST
 
 static std::string RutaSyzygy;         // SyzygyPath as set; empty = no tables
+static int SyzygyIniciada = 0;         // 1 once tb_init ran: its arrays stay until tb_free
 
 // 1 once a probe faulted inside the library (a damaged file): no call is made into it
 // until the tables are loaded again. Written under CerrojoSondeo, read by every thread.
@@ -60,7 +61,7 @@ int Cargar_syzygy_dll() {
 // Frees the tables and closes the library; 1. Called at shutdown.
 int Descargar_syzygy_dll() {
   if (SZ_hmod) {
-    if (SZfree && OpcionesSyzygy.Hombres > 0) SZfree();
+    if (SZfree && SyzygyIniciada) SZfree();
     dlclose(SZ_hmod);
   }
   SZ_hmod = nullptr;
@@ -70,6 +71,7 @@ int Descargar_syzygy_dll() {
   SZprobe_root = nullptr;
   SZprobe_root_wdl = nullptr;
   SZlargest = nullptr;
+  SyzygyIniciada = 0;
   OpcionesSyzygy.Hombres = 0;
   ActualizarLimiteSyzygy();
   TablaDeFinales.SyzygyCargada = 0;
@@ -257,6 +259,7 @@ void CargarSyzygy(const char *ruta) {
     }
     std::lock_guard<std::mutex> sondeo(CerrojoSondeo);
     SZinit(RutaSyzygy.c_str());
+    SyzygyIniciada = 1;
     // An empty path frees the tables but leaves the library's TB_LARGEST as it was.
     OpcionesSyzygy.Hombres = RutaSyzygy.empty() ? 0 : static_cast<int32_t>(*SZlargest);
     if (OpcionesSyzygy.Hombres == 0) tablas = 0;
