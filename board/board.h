@@ -174,7 +174,7 @@ extern const uint32_t zobrist_Tablero[14 * 64];
 constexpr int ZOBRIST_TURNO = 480;
 void ObtenerKey();
 
-// --- FEN reading and position set-up (fen.cpp, setup.cpp)
+// --- FEN reading and writing, position set-up (fen.cpp, setup.cpp)
 int CargarFen(char *fen, char *variante);
 // The whole set-up of a FEN position (consumed in place): square colours, counts, clock,
 // key history and ply cleared, the FEN read, the key computed. Returns CargarFen's result;
@@ -183,6 +183,8 @@ int CargarPosicion(char *fen, char *variante);
 // Why perft or the search cannot walk the current position ("Illegal position: ..."), or
 // null when they can.
 const char *PosicionNoBuscable();
+// The FEN of the current board, with the given full-move number (fen.cpp).
+char *EscribirFen(char *texto, int numeroJugada);
 
 // --- Move word (bits 0..6 from, 7..13 to, 14..17 piece, 18..21 captured,
 // 22..25 promotion, 26..28 flags)

@@ -1,5 +1,6 @@
-// FEN reading: placement, side, castling (KQkq and rook-file letters), en passant, clock.
-// Writes the position fields of TableroGlobal and raises the piece counts of Blancas/Negras.
+// FEN reading and writing: placement, side, castling (KQkq and rook-file letters), en
+// passant, clock. Writes the position fields of TableroGlobal and raises the piece counts.
+#include <cstdio>
 #include <cstring>
 
 #include "board/board.h"
@@ -218,4 +219,64 @@ int CargarFen(char *fen, char *variante) {
   const int leido = LeerFen(fen, variante);
   SincronizarMapas();
   return leido;
+}
+
+// Letter of a piece code in a FEN placement.
+static char LetraCodigo(int codigo) {
+  static const char letras[] = "?PNBRQK?pnbrqk";
+  return codigo >= PeonBlanco && codigo <= ReyNegro && codigo != Vacia ? letras[codigo] : '?';
+}
+
+// The castling letters of one side's rights: K and Q (k and q) in standard chess, the
+// castling rook's file in Chess960 (as the reader takes them), short right first. The
+// caller passes the rights the reader would keep for this board, so that the FEN written
+// reads back as the same position.
+static void LetrasEnroque(int32_t derechos, int corta, int larga, int blanco, char *&p) {
+  if (derechos <= 0 || derechos > 3) return;
+  const char base = blanco ? 'A' : 'a';
+  if (derechos & 1) *p++ = TipoJuego.Ajedrez960 == 1 ? static_cast<char>(base + (corta & 7)) : (blanco ? 'K' : 'k');
+  if (derechos & 2) *p++ = TipoJuego.Ajedrez960 == 1 ? static_cast<char>(base + (larga & 7)) : (blanco ? 'Q' : 'q');
+}
+
+// Writes the FEN of the current board into texto (at least 100 bytes), with the given
+// full-move number, which the board does not keep; returns texto. The "d" command.
+char *EscribirFen(char *texto, int numeroJugada) {
+  const TipoTablero &t = TableroGlobal;
+  char *p = texto;
+  // 1. Placement, rank 8 first.
+  for (int fila = 0; fila < 8; fila++) {
+    int vacias = 0;
+    for (int columna = 0; columna < 8; columna++) {
+      const int codigo = t.Casillas[fila * 8 + columna];
+      if (codigo == Vacia) {
+        vacias++;
+        continue;
+      }
+      if (vacias) *p++ = static_cast<char>('0' + vacias);
+      vacias = 0;
+      *p++ = LetraCodigo(codigo);
+    }
+    if (vacias) *p++ = static_cast<char>('0' + vacias);
+    if (fila < 7) *p++ = '/';
+  }
+  // 2. Side to move and 3. castling rights.
+  *p++ = ' ';
+  *p++ = t.Turno == 1 ? 'w' : 'b';
+  *p++ = ' ';
+  char *enroque = p;
+  LetrasEnroque(DerechosComprobados(t.EnroqueBlancas, 1), t.TorreCortaBlancas, t.TorreLargaBlancas, 1, p);
+  LetrasEnroque(DerechosComprobados(t.EnroqueNegras, 0), t.TorreCortaNegras, t.TorreLargaNegras, 0, p);
+  if (p == enroque) *p++ = '-';
+  // 4. En passant: the square behind the pawn that just made its double step.
+  *p++ = ' ';
+  if (t.AlPaso > 0 && t.AlPaso < 64) {
+    const int detras = t.Turno == 1 ? t.AlPaso - 8 : t.AlPaso + 8;
+    *p++ = static_cast<char>('a' + (detras & 7));
+    *p++ = static_cast<char>('8' - (detras >> 3));
+  } else {
+    *p++ = '-';
+  }
+  // 5. Half-move clock and 6. full-move number.
+  std::snprintf(p, 24, " %d %d", t.Regla50, numeroJugada);
+  return texto;
 }

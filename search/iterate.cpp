@@ -213,7 +213,8 @@ void Buscar() {
   if (NumeroMovimientosRaiz > 0 && !JugadasRaiz(1)) NumeroMovimientosRaiz = 0;
   // Syzygy tables: a root they rank searches only the moves that keep its best result.
   FiltrarRaizSyzygy(MovimientosRaiz, &NumeroMovimientosRaiz);
-  // A checkmated or stalemated root has no move to search; answer at once.
+  // A checkmated or stalemated root has no move to search: its null move is the result,
+  // held like any other under infinite or ponder.
   int sinJugadas = !JugadasRaiz(1);
   // MultiPV: as many lines as asked for, at most one per legal root move.
   int lineas = LineasPV > 1 ? JugadasRaiz(LineasPV < MAX_LINEAS_PV ? LineasPV : MAX_LINEAS_PV) : 1;
@@ -281,10 +282,10 @@ void Buscar() {
   // The helpers stop now; the bestmove does not wait for them (a helper the system has not
   // scheduled could make it late), the return from the search does.
   DetenerAuxiliares();
-  // A held search (infinite, ponder) that ended by itself, on a repeated mate score or
-  // the depth bound, keeps its result until "stop" or "quit" (or a "ponderhit" that
-  // ends the hold).
-  if (!sinJugadas && RetenerMejorJugada && !paradaExterna && Salir == 0) {
+  // A held search (infinite, ponder) that ended by itself, on a repeated mate score, the
+  // depth bound or a root without moves, keeps its result until "stop" or "quit" (or a
+  // "ponderhit" that ends the hold).
+  if (RetenerMejorJugada && !paradaExterna && Salir == 0) {
     TipoJuego.Detener = 0;
     BusquedaEnEspera = 1;
     EsperarDetener();

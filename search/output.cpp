@@ -80,7 +80,9 @@ void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int
     int cotaTablas = 0;
     puntos = PuntuacionSyzygy(ValorRaizSyzygy, 1, &cotaTablas);
   }
-  printf("info depth %d seldepth %d", profundidad, seldepth);
+  // The selective depth counts the plies of the deepest line the iteration looked at; the
+  // nominal depth is one of them even where reductions kept every line shorter.
+  printf("info depth %d seldepth %d", profundidad, seldepth > profundidad ? seldepth : profundidad);
   if (multipv > 0) printf(" multipv %d", multipv);
   printf(" time %u nodes %" PRIu64 " nps %" PRIu64 " ", transcurrido, nodos, nps);
   if (TablaDeFinales.Tipo != 0 || OpcionesSyzygy.Hombres > 0) {

@@ -236,14 +236,17 @@ void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int3
   EscribirEntrada(cubeta + candidata, profundidad, puntos, estatica, cota, jugada);
 }
 
-// Returns the hashfull figure of the info line: used entries per thousand (not capped).
-// The quotient is rounded to single precision; its product with 1000 is exact in double
-// precision (24 + 10 bits), where a single-precision product could round up to the next
-// whole number and show one permill too many.
+// Returns the hashfull figure of the info line: used entries per thousand, at most 1000.
+// The count of newly used entries is an estimate (one store can count several old entries
+// of its bucket, and threads count apart), so it can pass the table's size; the protocol's
+// range ends at 1000. The quotient is rounded to single precision; its product with 1000
+// is exact in double precision (24 + 10 bits), where a single-precision product could
+// round up to the next whole number and show one permill too many.
 int ObtenerHashCompleto() {
   const uint32_t ocupadas = TT_Ocupadas + OcupadasAuxiliares();
   if (ocupadas == 0) return 0;
   const float q = static_cast<float>(ocupadas) /
                   static_cast<float>(3u * TT_Opciones.NumeroCubetas);
-  return static_cast<int>(static_cast<double>(q) * 1000.0);
+  const int permil = static_cast<int>(static_cast<double>(q) * 1000.0);
+  return permil < 1000 ? permil : 1000;
 }

@@ -104,6 +104,10 @@ void ComprobarTiempoCompleto() {
   if (LimiteNodos != 0 && TipoJuego.Profundidad > 1 &&
       TipoJuego.Nodos + NodosAuxiliares() >= LimiteNodos)
     TipoJuego.Detener = 1;
+  // The depth bound is checked here too, not only before an iteration: "ponderhit" can
+  // lower it below the iteration in progress (always past the first), which then ends.
+  if (TipoJuego.Profundidad > 1 && TipoJuego.Profundidad >= TipoJuego.ProfundidadMaxima)
+    TipoJuego.Detener = 1;
   if (EntradaPausada || !EntradaStdIn()) return;
   LeerEntradaBusqueda();
 }

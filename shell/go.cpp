@@ -24,10 +24,11 @@ static int RespuestaLibro() {
     return 0;
   char jugada[6] = {0};
   ObtenerJugadaLibro(jugada);
-  std::printf("bestmove ");
   int32_t m = JugadaDeTexto(jugada);
   if (m != 0) TextoJugada(m, jugada);
-  std::puts(jugada);
+  // Said first, so that a GUI shows why no search ran.
+  AvisoInfo("book move %s", jugada);
+  std::printf("bestmove %s\n", jugada);
   std::fflush(stdout);
   return 1;
 }
@@ -43,6 +44,19 @@ struct TipoLimitesPonder {
 };
 static TipoLimitesPonder LimitesPonder;
 int Ponderando = 0;
+// 1 when the last go may end by itself and asks for nothing a book move cannot honour
+// (no infinite, ponder, mate or searchmoves, and a limit): only such a go asks the book.
+static int goTerminaSolo = 0;
+
+// 1 for the words that the go command reads (they end a searchmoves list).
+static int PalabraGo(const char *palabra) {
+  static const char *const palabras[12] = {"wtime", "btime", "winc", "binc", "movestogo", "movetime",
+                                           "depth", "mate", "nodes", "infinite", "ponder", "searchmoves"};
+  for (const char *p : palabras) {
+    if (std::strcmp(palabra, p) == 0) return 1;
+  }
+  return 0;
+}
 
 // No limit at all: the search runs until "stop" or "quit" and holds its bestmove till then.
 static void SinLimite() {
@@ -61,7 +75,7 @@ int LimitesBusqueda(char *texto) {
   int32_t movestogo = 0, movetime = 0;
   int64_t nodos = 0;
   int listaRaiz = 0;  // 1 while the words after "searchmoves" name moves
-  int infinito = 0, ponder = 0;
+  int infinito = 0, ponder = 0, conLista = 0;
   TipoJuego.Infinito = 0;
   TipoJuego.ProfundidadMaxima = 0;
   LimiteNodos = 0;
@@ -72,16 +86,22 @@ int LimitesBusqueda(char *texto) {
   while (texto[0] != '\0') {
     SplitString(texto, palabra, 256);
     if (palabra[0] == '\0') break;
-    if (listaRaiz) {
+    // The list runs up to the next go word; a word in it that names no move of the
+    // position is said and left out.
+    if (listaRaiz && !PalabraGo(palabra)) {
       int32_t jugada = JugadaDeTexto(palabra);
       if (jugada != 0) {
         if (NumeroMovimientosRaiz < MAX_JUGADAS) MovimientosRaiz[NumeroMovimientosRaiz++] = jugada;
-        continue;
+      } else {
+        char visible[64];
+        AvisoInfo("searchmoves: %s is not a move here, left out", TextoVisible(palabra, visible));
       }
-      listaRaiz = 0;
+      continue;
     }
+    listaRaiz = 0;
     if (std::strcmp(palabra, "searchmoves") == 0) {
       listaRaiz = 1;
+      conLista = 1;
       continue;
     }
     if (std::strcmp(palabra, "ponder") == 0) {
@@ -158,6 +178,7 @@ int LimitesBusqueda(char *texto) {
   }
   // 3. "infinite", or no limit for the side to move: until "stop" whatever else was said.
   if (infinito || !limitada) SinLimite();
+  goTerminaSolo = !infinito && limitada && !ponder && !conLista && TipoJuego.Mate == 0;
   // 4. Pondering searches without limit; "ponderhit" puts the limits above in force.
   if (ponder) {
     LimitesPonder = {TipoJuego.ModoTiempo, TipoJuego.ProfundidadMaxima, TipoJuego.TiempoObjetivo,
@@ -191,8 +212,9 @@ void PonderHit() {
 void InicioBusqueda(char *texto) {
   TipoJuego.Mate = 0;
   LimitesBusqueda(texto);
-  // A pondering go waits for ponderhit or stop even when the book knows the position.
-  if (Ponderando || !RespuestaLibro()) {
+  // The book answers at once, so only a go that would end by itself asks it; a pondering
+  // go waits for ponderhit or stop even when the book knows the position.
+  if (!goTerminaSolo || !RespuestaLibro()) {
     LineasPV = OpcionMultiPV;
     Buscar();
     LineasPV = 1;

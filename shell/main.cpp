@@ -11,6 +11,9 @@
 int main(int argc, char **argv) {
   // Each line reaches a GUI at once, even from a printer that forgets to flush.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // One line that tells a user at a terminal which program is waiting for commands.
+  std::printf("%s by the Orbenil developers\n", NOMBRE_MOTOR);
+  std::fflush(stdout);
 
   IniciarMotor();
   if (argc > 1 && std::strcmp(argv[1], "bench") == 0) {

@@ -1,5 +1,5 @@
-// Position set-up: "ucinewgame", the position command and matching move texts. Writes
-// TableroGlobal (through the board), JugadaIlegal and the clock of TipoJuego, FueraDeLibro.
+// Position set-up: "ucinewgame", the position command, move texts, the full-move number.
+// Writes TableroGlobal (through the board), JugadaIlegal and TipoJuego's clock, FueraDeLibro.
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +12,27 @@
 #include "shell/shell.h"
 
 static const char FEN_INICIAL[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0";
+
+// The full-move number, which the board does not keep: that of the position command's
+// FEN (1 for the start position) and the side to move there, and the moves played since.
+static int jugadaInicial = 1;
+static int turnoInicial = 1;
+static int mediasJugadas = 0;
+
+// Full-move number of a FEN text: its sixth word, 1 when absent or below 1.
+static int JugadaDeFen(const char *fen) {
+  const char *p = fen;
+  for (int campo = 0; campo < 5 && *p; campo++) {
+    p = std::strchr(p, ' ');
+    if (p == nullptr) return 1;
+    p++;
+  }
+  const int32_t n = ConvertirEntero(p);
+  return n < 1 ? 1 : n;
+}
+
+// Returns the full-move number of the current position; for the "d" command.
+int NumeroJugada() { return jugadaInicial + (mediasJugadas + (turnoInicial == 0 ? 1 : 0)) / 2; }
 
 // The start position as a position command with the startpos keyword and no moves.
 static void PosicionInicial() {
@@ -66,6 +87,7 @@ void Position_Fen_Startpos(char *texto) {
         fen[largo] = '\0';
       }
     }
+    const int jugadaFen = JugadaDeFen(fen);
     if (!CargarPosicion(fen, LibroSql.Variante)) {
       std::puts("FEN format incorrect.");
       std::fflush(stdout);
@@ -73,6 +95,7 @@ void Position_Fen_Startpos(char *texto) {
       return;
     }
     if (TipoJuego.Ajedrez960 == 0) LibroSql.FueraDeLibro = 1;
+    jugadaInicial = jugadaFen;
   } else {
     SplitString(texto, palabra, 256);
     char fen[sizeof FEN_INICIAL];
@@ -82,7 +105,10 @@ void Position_Fen_Startpos(char *texto) {
       return;
     }
     LibroSql.FueraDeLibro = 0;
+    jugadaInicial = 1;
   }
+  turnoInicial = TableroGlobal.Turno;
+  mediasJugadas = 0;
   if (std::strcmp(palabra, "moves") != 0) return;
   if (texto[0] != '\0' && LibroSql.SqliteCargada == 1 && LibroSql.UsarLibro == 1) {
     const char *jugadas = texto[0] == ' ' ? texto + 1 : texto;
@@ -97,7 +123,10 @@ void Position_Fen_Startpos(char *texto) {
     if (palabra[0] == '\0') break;
     int hecha = 0;
     Movimiento(palabra, &hecha, 1);
-    if (hecha) continue;
+    if (hecha) {
+      mediasJugadas++;
+      continue;
+    }
     if (!TipoJuego.JugadaIlegal) {
       // Movimiento reports only a move it found; a text that names none is reported here.
       std::printf("Illegal move: %s\n", palabra);

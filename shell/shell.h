@@ -13,9 +13,17 @@ void TerminarMotor();                  // table freed, libraries closed; once af
 void DespacharLinea(const std::string &linea);  // a whole line of any length to UciEntrada
 
 // --- Command dispatch and the protocol's own replies (uci.cpp)
+constexpr char NOMBRE_MOTOR[] = "Orbenil 1.1";  // the "id name" line and the start-up line
 void UciEntrada(char *linea);          // runs the first dispatcher rule the line matches
 void ComandoUci();                     // identification, option lines, "uciok"
 void ComandoIsReady();                 // tablebase refresh when an option changed, "readyok"
+// Prints one "info string" line (printf format) and flushes it: every command, word or
+// value the engine drops or changes is said this way, on one line that GUIs show.
+void AvisoInfo(const char *formato, ...) __attribute__((format(printf, 1, 2)));
+// Outside text fit to be echoed on such a line: at most 60 characters of it (then "..."),
+// each byte that is not printable ASCII as '?', "<empty>" for no text. Returns buffer (at
+// least 64 bytes) or that constant.
+const char *TextoVisible(const char *texto, char *buffer);
 
 // --- Options (options.cpp)
 extern int OpcionMultiPV;              // MultiPV: lines a go shows, 1..MAX_LINEAS_PV
@@ -27,6 +35,10 @@ int  EjecutarSetOption(char *linea);   // 1 when a setoption prefix matched and 
 // --- Position set-up (position.cpp)
 void UciNewGame();                     // start position and fresh game state, no output
 void Position_Fen_Startpos(char *texto);  // arguments of a position command (consumed)
+int  NumeroJugada();                   // full-move number of the current position
+
+// --- The "d" command (display.cpp): the board, its FEN and its key
+void ImprimirTablero();
 
 // --- The go command (go.cpp)
 extern int Ponderando;                 // 1 from "go ponder" until "ponderhit" or the bestmove

@@ -1,5 +1,6 @@
-// The command dispatcher and the replies to "uci" and "isready". Writes Salir,
-// ProfundidadMaxima (perft) and EntradaPausada (bench); the handlers write the rest.
+// The command dispatcher, the replies to "uci" and "isready" and the info string lines.
+// Writes Salir, ProfundidadMaxima (perft) and EntradaPausada (bench); handlers the rest.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,7 @@
 
 // Prints the identification, the option lines and "uciok"; the "uci" command.
 void ComandoUci() {
-  std::printf("id name Orbenil 1.1");
+  std::printf("id name %s", NOMBRE_MOTOR);
   std::printf(" x86\n");
   std::fflush(stdout);
   std::puts("id author Velmorant");
@@ -34,6 +35,42 @@ void ComandoIsReady() {
   }
   std::puts("readyok");
   std::fflush(stdout);
+}
+
+// Prints one "info string" line and flushes it.
+void AvisoInfo(const char *formato, ...) {
+  char texto[512];
+  va_list argumentos;
+  va_start(argumentos, formato);
+  std::vsnprintf(texto, sizeof texto, formato, argumentos);
+  va_end(argumentos);
+  std::printf("info string %s\n", texto);
+  std::fflush(stdout);
+}
+
+// Copies outside text for an info line: cut after 60 characters, control and non-ASCII
+// bytes shown as '?', so that nothing sent to the engine can reach a terminal as a control
+// sequence or make the line a hundred kilobytes long.
+const char *TextoVisible(const char *texto, char *buffer) {
+  static constexpr size_t LARGO = 60;
+  if (texto[0] == '\0') return "<empty>";
+  size_t n = 0;
+  for (; texto[n] != '\0' && n < LARGO; n++) {
+    const unsigned char c = static_cast<unsigned char>(texto[n]);
+    buffer[n] = c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+  }
+  if (texto[n] != '\0') {
+    std::memcpy(buffer + n, "...", 3);
+    n += 3;
+  }
+  buffer[n] = '\0';
+  return buffer;
+}
+
+// 1 when the line's first word is the given word.
+static int PrimeraPalabraEs(const char *linea, const char *palabra) {
+  const size_t n = std::strlen(palabra);
+  return std::strncmp(linea, palabra, n) == 0 && (linea[n] == '\0' || linea[n] == ' ');
 }
 
 // Prints the reason when the position cannot be walked; 1 when it can.
@@ -59,18 +96,24 @@ static int ProfundidadPerft(const char *argumento) {
 //   ucinewgame   prefix "ucinewgame"                none                  queued
 //   uci          first bytes "uci"                  id, options, uciok    queued
 //   isready      prefix "isready"                   readyok               at once if nothing is queued
-//   setoption    the ten option prefixes            none                  queued
+//   setoption    first word "setoption"             none; an info string  queued
+//                (option names in any letter case)  for a name or value
+//                                                   it cannot take
 //   position     prefix "position", args at 10th    "Illegal move", FEN   queued
 //   go           first bytes "go", args at 4th      info..., bestmove;    queued
 //                                                   "bestmove 0000" after an illegal last move
 //   book         prefix "book" with SQLite loaded   book check report     queued
+//                (without the library: an info string that says so)
 //   perftdiv N   prefix "perftdiv", N at 10th       divided counts        queued
 //   perft N      prefix "perft", N at 7th           node count            queued
 //   quit         prefix "quit"                      none, program ends    ends search, runs the queue
 //   eval         prefix "eval"                      evaluation terms      queued
 //   bench        prefix "bench"                     node signature        queued
+//   d            first word "d"                     board, FEN and key    queued
 //   stop         (no rule outside a search)         none                  stops the search
 //   ponderhit    (no rule outside a search)         none                  pondering: the go's limits
+//   debug, register  first word                     none                  queued
+//   anything else, not empty                        "info string Unknown command: ..."
 //
 // The reader hands every line with its words single-spaced (input.cpp). During a search,
 // "stop" and "ponderhit" that follow a queued "go" wait and act on that go's search.
@@ -115,5 +158,13 @@ void UciEntrada(char *linea) {
     EntradaPausada = 1;
     Benchmark();
     EntradaPausada = 0;
+  } else if (PrimeraPalabraEs(linea, "d")) {
+    ImprimirTablero();
+  } else if (linea[0] != '\0' && !PrimeraPalabraEs(linea, "stop") && !PrimeraPalabraEs(linea, "ponderhit") &&
+             !PrimeraPalabraEs(linea, "debug") && !PrimeraPalabraEs(linea, "register")) {
+    // The protocol's commands that have nothing to do here pass in silence; others are said.
+    char texto[64];
+    if (std::strncmp(linea, "book", 4) == 0) AvisoInfo("book needs the SQLite library, which is not loaded");
+    else AvisoInfo("Unknown command: %s", TextoVisible(linea, texto));
   }
 }

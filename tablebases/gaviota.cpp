@@ -101,7 +101,7 @@ static void ImprimirMensaje(const char *mensaje) {
 // Starts the tablebases from Ruta, or restarts them when the path changed, then reports
 // their state and sets up the cache; called by "isready" while Gaviota is in use.
 void CargarGaviotaTB() {
-  if (TablaDeFinales.GaviotaCargada != 1 || !RutaTablasValida()) return;
+  if (TablaDeFinales.GaviotaCargada != 1 || !RutaTablasPedida("Gaviota tablebases")) return;
   // 1. Not started yet: start with a new path list. RutaCambiada stays as it is, so a
   // path set before this start makes the next refresh restart once more.
   if (!TBis_initialized()) {

@@ -51,7 +51,7 @@ int Cargar_egbb_dll() {
 // Loads the bitbases from Ruta; called by "isready" while Scorpio is the kind in use.
 // Once loaded, they are loaded again only after the path changed.
 void CargarEgbb() {
-  if (TablaDeFinales.ScorpioCargada != 1 || !RutaTablasValida() || !EGBB_load_egbb) return;
+  if (TablaDeFinales.ScorpioCargada != 1 || !EGBB_load_egbb || !RutaTablasPedida("Scorpio bitbases")) return;
   if (BitbasesCargadas) {
     if (TablaDeFinales.RutaCambiada != 1) return;
     TablaDeFinales.RutaCambiada = 0;

@@ -1,5 +1,6 @@
 // The tablebase settings record, shared by the Scorpio and the Gaviota side, and the
 // check of its path. Owns TablaDeFinales, AciertosTablas and CerrojoSondeo.
+#include <cstdio>
 #include <cstring>
 
 #include "tablebases/tablebases.h"
@@ -15,4 +16,16 @@ std::mutex CerrojoSondeo;
 int RutaTablasValida() {
   return TablaDeFinales.Ruta[0] != 0 &&
          std::memchr(TablaDeFinales.Ruta, 0, sizeof(TablaDeFinales.Ruta)) != nullptr;
+}
+
+// 1 when Ruta holds a usable directory. An empty one is said on an info line naming the
+// tables, since the kind in use would otherwise probe tables that were never loaded;
+// called by the loaders at "isready".
+int RutaTablasPedida(const char *tablas) {
+  if (RutaTablasValida()) return 1;
+  if (TablaDeFinales.Ruta[0] == 0) {
+    std::printf("info string %s need a folder: set EndGamesTableBasesPath\n", tablas);
+    std::fflush(stdout);
+  }
+  return 0;
 }

@@ -29,6 +29,7 @@ extern TipoTablaDeFinales TablaDeFinales;  // settings.cpp
 extern std::mutex CerrojoSondeo;            // held around every library probe call
 extern POR_HILO uint32_t AciertosTablas;   // this thread's successful probes in the current search (tbhits)
 int  RutaTablasValida();           // 1 when Ruta is non-empty and zero-terminated (settings.cpp)
+int  RutaTablasPedida(const char *tablas);  // the same; an empty Ruta is said, naming the tables
 
 // --- Scorpio bitbases (scorpio.cpp). The library is opened from EGBB_NOMBRE.
 typedef int (*EGBB_LOAD_FN)(char *ruta, int cacheBytes, int opcion);

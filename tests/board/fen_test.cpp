@@ -168,3 +168,57 @@ TEST(CargarFen, OverlongFirstRankWritesNothingPastTheBoard) {
   EXPECT_LE(std::strlen(variante), 8u);
   EXPECT_EQ(Blancas.Torres, 2) << "the ninth square was read";
 }
+
+// FEN writing: every position of the published perft suite is written back as read (the
+// full-move number passed on), and in Chess960 the written FEN, read again, gives the same
+// board and rights.
+TEST(EscribirFen, WritesThePublishedPositionsBackAsRead) {
+  for (const LineaPerft &l : LeerSuitePerft()) {
+    if (l.fen.find(" moves ") != std::string::npos) continue;  // a FEN and moves after it
+    ASSERT_EQ(Cargar(l.fen, l.chess960), 1) << l.fen;
+    const int numero = std::stoi(l.fen.substr(l.fen.rfind(' ') + 1));
+    char texto[128];
+    const std::string escrito = EscribirFen(texto, numero);
+    if (!l.chess960) {
+      EXPECT_EQ(escrito, l.fen);
+      continue;
+    }
+    const TipoTablero antes = TableroGlobal;
+    ASSERT_EQ(Cargar(escrito, 1), 1) << escrito;
+    EXPECT_EQ(std::memcmp(antes.Casillas, TableroGlobal.Casillas, sizeof antes.Casillas), 0) << l.fen;
+    EXPECT_EQ(TableroGlobal.EnroqueBlancas, antes.EnroqueBlancas) << l.fen << " -> " << escrito;
+    EXPECT_EQ(TableroGlobal.EnroqueNegras, antes.EnroqueNegras) << l.fen << " -> " << escrito;
+    EXPECT_EQ(TableroGlobal.TorreCortaBlancas, antes.TorreCortaBlancas) << l.fen;
+    EXPECT_EQ(TableroGlobal.TorreLargaNegras, antes.TorreLargaNegras) << l.fen;
+    EXPECT_EQ(TableroGlobal.Clave, antes.Clave) << l.fen;
+    EXPECT_EQ(EscribirFen(texto, numero), escrito);
+  }
+  TipoJuego.Ajedrez960 = 0;
+}
+
+// The fields the board changes on a move: en passant square behind the double step,
+// rights lost, the clock; a king that castled holds no rights.
+TEST(EscribirFen, FieldsAfterMoves) {
+  struct Caso { const char *fen; const char *jugada; const char *escrito; };
+  const Caso casos[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4",
+       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "c7c5",
+       "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 1"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1", "e1g1", "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 4 1"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 1", "h8h1", "r3k3/8/8/8/8/8/8/R3K2r w Qq - 0 1"},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 99 1", "e1d1", "4k3/8/8/8/8/8/8/3K4 b - - 100 1"},
+  };
+  for (const Caso &c : casos) {
+    ASSERT_EQ(Cargar(c.fen), 1) << c.fen;
+    int32_t jugada = 0;
+    ListaMovimientos lista;
+    const int n = GenerarMovimientos(1, lista);
+    for (int i = 0; i < n; i++)
+      if (Texto(lista[i].Jugada) == c.jugada) jugada = lista[i].Jugada;
+    ASSERT_NE(jugada, 0) << c.jugada;
+    ASSERT_EQ(HacerMovimiento(jugada, 1), 1) << c.jugada;
+    char texto[128];
+    EXPECT_EQ(std::string(EscribirFen(texto, 1)), c.escrito) << c.fen << " " << c.jugada;
+  }
+}

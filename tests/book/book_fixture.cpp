@@ -82,9 +82,11 @@ std::string PedirJugada(EngineProcess &motor, const std::string &posicion, bool 
     ADD_FAILURE() << "no bestmove after " << posicion;
     return "";
   }
-  deLibro = lineas.size() == 1;
   std::string ultima = lineas.back().substr(9);
-  return ultima.substr(0, ultima.find(' '));
+  ultima = ultima.substr(0, ultima.find(' '));
+  // A book answer is said on one line before its bestmove, and no search runs.
+  deLibro = lineas.size() == 2 && lineas[0] == "info string book move " + ultima;
+  return ultima;
 }
 
 MotorLibro::MotorLibro(const std::string &dir, const std::string &binario)

@@ -26,7 +26,7 @@ std::vector<std::string> Filas(const std::string &ruta, const std::string &sql);
 std::vector<std::string> Sincronizar(EngineProcess &motor);
 
 // Sends the position command and "go depth 1"; returns the move of "bestmove" and sets
-// deLibro when no info line came before it (the book answered without a search).
+// deLibro when the only line before it said that move was the book's (no search ran).
 std::string PedirJugada(EngineProcess &motor, const std::string &posicion, bool &deLibro);
 
 // The engine started in a directory, with the lines it printed at start-up (libraries

@@ -74,6 +74,66 @@ INSTANTIATE_TEST_SUITE_P(
       return nombre;
     });
 
+// The book answers at once, so only a go that would end by itself asks it; a go that
+// waits for stop (infinite, no limit, ponder), looks for a mate or names its root moves
+// searches as without the book.
+struct CasoGo {
+  const char *go;
+  int libro;          // 1: answered from the book
+  int esperaStop;     // 1: the search goes on until "stop"
+  const char *jugada; // the answer when it is fixed, or ""
+};
+
+class GoConLibro : public ::testing::TestWithParam<CasoGo> {};
+
+TEST_P(GoConLibro, SoloUnGoQueTerminaSoloPreguntaAlLibro) {
+  std::string dir = CrearLibro({"e2e4 e7e5", "d2d4 d7d5"});
+  MotorLibro motor(dir);
+  ActivarLibro(motor);
+  const CasoGo &c = GetParam();
+  motor.Send("position startpos");
+  motor.Send(c.go);
+  std::vector<std::string> lineas;
+  if (c.esperaStop) {
+    lineas = motor.ReadUntil("bestmove", 300);
+    EXPECT_TRUE(lineas.empty()) << c.go << " answered before stop";
+    motor.Send("stop");
+  }
+  if (lineas.empty()) lineas = motor.ReadUntil("bestmove", 20000);
+  ASSERT_FALSE(lineas.empty()) << c.go;
+  const std::string jugada = lineas.back().substr(9, 4);
+  bool busco = false, dichoLibro = false;
+  for (const std::string &l : lineas) {
+    busco = busco || l.rfind("info depth ", 0) == 0;
+    dichoLibro = dichoLibro || l == "info string book move " + jugada;
+  }
+  if (c.libro) {
+    EXPECT_EQ(lineas.size(), 2u) << c.go;
+    EXPECT_TRUE(dichoLibro) << c.go;
+    EXPECT_TRUE(jugada == "e2e4" || jugada == "d2d4") << c.go << ": " << jugada;
+  } else {
+    EXPECT_TRUE(busco) << c.go << " answered " << lineas.back() << " without a search";
+    EXPECT_FALSE(dichoLibro) << c.go;
+  }
+  if (*c.jugada) {
+    EXPECT_EQ(jugada, c.jugada) << c.go;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, GoConLibro,
+    ::testing::Values(CasoGo{"go depth 3", 1, 0, ""}, CasoGo{"go wtime 1000 btime 1000", 1, 0, ""},
+                      CasoGo{"go movetime 200", 1, 0, ""}, CasoGo{"go nodes 5000", 1, 0, ""},
+                      CasoGo{"go infinite", 0, 1, ""}, CasoGo{"go", 0, 1, ""}, CasoGo{"go btime 1000", 0, 1, ""},
+                      CasoGo{"go mate 2", 0, 1, ""}, CasoGo{"go ponder depth 3", 0, 1, ""},
+                      CasoGo{"go depth 3 searchmoves h2h3", 0, 0, "h2h3"},
+                      CasoGo{"go searchmoves a2a3", 0, 1, "a2a3"}),
+    [](const ::testing::TestParamInfo<CasoGo> &i) {
+      std::string nombre;
+      for (char ch : std::string(i.param.go)) nombre += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return nombre;
+    });
+
 TEST(ConsultaLibro, OutOfBookUntilTheNextStartPositionAndFenGamesStayOut) {
   std::string dir = CrearLibro({"e2e4 e7e5 g1f3 b8c6"});
   MotorLibro motor(dir);
@@ -102,7 +162,7 @@ TEST(ConsultaLibro, NoStaleMoveTextAfterAPositionWithoutMovesOrANewGame) {
     motor.Send("go depth 1");
     std::vector<std::string> lineas = motor.ReadUntil("bestmove");
     ASSERT_FALSE(lineas.empty()) << despues;
-    EXPECT_EQ(lineas, std::vector<std::string>{"bestmove e2e4"}) << despues;
+    EXPECT_EQ(lineas, (std::vector<std::string>{"info string book move e2e4", "bestmove e2e4"})) << despues;
   }
 }
 

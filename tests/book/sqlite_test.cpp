@@ -63,9 +63,12 @@ TEST(LibreriaSqlite, WithoutTheLibraryTheEngineSaysSoOnceAndPlaysWithoutBook) {
   EXPECT_FALSE(Contiene(lineas, "Unable to use Book"));
   EXPECT_FALSE(Contiene(lineas, "option name OwnBook"));
   EXPECT_TRUE(Contiene(lineas, "option name Hash"));
+  // Both are refused, and said so.
   motor.Send("setoption name OwnBook value true");
   motor.Send("book");
-  EXPECT_TRUE(Sincronizar(motor).empty());
+  EXPECT_EQ(Sincronizar(motor),
+            (std::vector<std::string>{"info string OwnBook needs the SQLite library, which is not loaded: no book is used",
+                                      "info string book needs the SQLite library, which is not loaded"}));
   bool deLibro = true;
   std::string jugada = PedirJugada(motor, "position startpos", deLibro);
   EXPECT_FALSE(deLibro);
@@ -157,16 +160,23 @@ TEST(OpcionesLibro, Chess960SwitchesTheBookTable) {
   MotorLibro motor(dir);
   const struct {
     const char *orden;
+    const char *aviso;  // the option's own line before the check, or ""
     const char *cabecera;
-  } casos[] = {{"setoption name UCI_Chess960 value true", "Analyzing opening book Chess960..."},
-               {"setoption name UCI_Chess960 value false", "Analyzing opening book..."},
-               {"setoption name UCI_Chess960 value yes", "Analyzing opening book..."}};
+  } casos[] = {{"setoption name UCI_Chess960 value true", "", "Analyzing opening book Chess960..."},
+               {"setoption name UCI_Chess960 value false", "", "Analyzing opening book..."},
+               {"setoption name UCI_Chess960 value yes",
+                "info string UCI_Chess960 value yes is not true or false: false is kept",
+                "Analyzing opening book..."}};
   for (const auto &c : casos) {
     motor.Send(c.orden);
     motor.Send("book");
     auto lineas = Sincronizar(motor);
-    ASSERT_FALSE(lineas.empty());
-    EXPECT_EQ(lineas[0], c.cabecera) << c.orden;
+    const size_t primera = *c.aviso ? 1 : 0;
+    ASSERT_GT(lineas.size(), primera);
+    if (primera) {
+      EXPECT_EQ(lineas[0], c.aviso);
+    }
+    EXPECT_EQ(lineas[primera], c.cabecera) << c.orden;
   }
 }
 

@@ -66,6 +66,17 @@ TEST_F(Salida, LineaInfoCompleta) {
             "info depth 9 seldepth 14 time 1000 nodes 4000 nps 4000 tbhits 7 hashfull 12 "
             "score cp 35 pv e2e4 e7e5 g1f3\n");
   EXPECT_EQ(TipoJuego.TiempoUsado, 1000u);
+  TablaDeFinales.Tipo = 0;
+  AciertosTablas = 0;
+  // The selective depth is never shown below the depth: the iteration's own plies count,
+  // for a reduced tree (seldepth 7 at depth 9), an empty one (0) and every MultiPV line.
+  for (int sel : {7, 0, 9}) {
+    selDepth = sel;
+    EXPECT_EQ(LineaVp(9, 35, 0, 1000).substr(0, 23), "info depth 9 seldepth 9") << sel;
+  }
+  testing::internal::CaptureStdout();
+  ImprimirLineaVp(12, 5, 2, 35, 0, vp_terminada);
+  EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 35), "info depth 12 seldepth 12 multipv 2");
 }
 
 TEST_F(Salida, NpsTruncadoYNodos64Bits) {

@@ -238,7 +238,8 @@ TEST(Juego, InfinitoEsperaAlStopTrasUnMate) {
 
 TEST(Juego, RaizSinJugadas) {
   EngineProcess motor;
-  // Checkmated (fool's mate) and stalemated roots answer at once, even in infinite mode.
+  // Checkmated (fool's mate) and stalemated roots answer the null move: at once when the go
+  // ends by itself, after "stop" in infinite mode, as any infinite search does.
   const char *const finales[] = {
     "position startpos moves f2f3 e7e5 g2g4 d8h4",
     "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
@@ -247,6 +248,10 @@ TEST(Juego, RaizSinJugadas) {
     for (const char *go : {"go depth 6", "go infinite", "go wtime 1000 btime 1000"}) {
       motor.Send(posicion);
       motor.Send(go);
+      if (std::string(go) == "go infinite") {
+        EXPECT_TRUE(motor.ReadUntil("bestmove", 300).empty()) << posicion << " / " << go << " answered before stop";
+        motor.Send("stop");
+      }
       auto lineas = motor.ReadUntil("bestmove", 3000);
       ASSERT_FALSE(lineas.empty()) << posicion << " / " << go;
       EXPECT_EQ(lineas.back(), "bestmove 0000");

@@ -122,8 +122,9 @@ TEST(TablaTTReferencia, RandomStoresIntoCrowdedBucketsWithAgeing) {
 }
 
 // hashfull: the quotient rounded to single precision, then times 1000 exactly and
-// truncated, for every count up to past the number of entries. A quotient in double
-// precision, or a product rounded to single precision, is off by one for a few counts.
+// truncated, at most 1000, for every count up to past the number of entries. A quotient
+// in double precision, or a product rounded to single precision, is off by one for a few
+// counts.
 TEST(TablaTTReferencia, HashfullInSinglePrecision) {
   Salir = 0;
   for (int megas : {2, 16}) {
@@ -133,7 +134,8 @@ TEST(TablaTTReferencia, HashfullInSinglePrecision) {
     for (uint32_t u = 0; u < entradas + entradas / 8; u++) {
       TT_Ocupadas = u;
       const float q = static_cast<float>(u) / static_cast<float>(entradas);
-      const int esperado = u == 0 ? 0 : static_cast<int>(static_cast<double>(q) * 1000.0);
+      const int permil = u == 0 ? 0 : static_cast<int>(static_cast<double>(q) * 1000.0);
+      const int esperado = permil > 1000 ? 1000 : permil;
       ASSERT_EQ(ObtenerHashCompleto(), esperado) << megas << " MB, " << u << " used";
     }
   }

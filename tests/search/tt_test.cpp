@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core_position.h"
+#include "support/engine_process.h"
 
 namespace {
 
@@ -203,8 +204,12 @@ TEST_F(TablaTT, Hashfull) {
   EXPECT_EQ(ObtenerHashCompleto(), 500);
   TT_Ocupadas = 3 * kCubetas2Mb;
   EXPECT_EQ(ObtenerHashCompleto(), 1000);
+  // The count is an estimate that can pass the table's size; the protocol's range ends
+  // at 1000.
   TT_Ocupadas = 3 * kCubetas2Mb + 3 * kCubetas2Mb / 10;
-  EXPECT_EQ(ObtenerHashCompleto(), 1100);  // not capped
+  EXPECT_EQ(ObtenerHashCompleto(), 1000);
+  TT_Ocupadas = 4000000000u;
+  EXPECT_EQ(ObtenerHashCompleto(), 1000);
   EXPECT_EQ(LimpiarTransposicion(), 1);
   EXPECT_EQ(TT_Ocupadas, 0u);
   int p, j, f;
@@ -298,6 +303,31 @@ TEST_F(TablaTT, ConcurrentStoresAndProbesGiveWholeEntries) {
     EXPECT_EQ(malas[h], 0) << "thread " << h;
     EXPECT_GT(aciertos[h], 0) << "thread " << h;
   }
+}
+
+// Through the engine: short searches leave entries of many ages in a 2 MB table, and one
+// long search then counts several of them per store, so its count passes the table's
+// size (1273 permill before the cap); every info line still shows at most 1000.
+TEST(HashfullMotor, NeverPastOneThousand) {
+  EngineProcess motor;
+  motor.Send("setoption name Hash value 2");
+  motor.Sync();
+  std::string jugadas;
+  int ultima = -1;
+  for (int i = 0; i <= 20; i++) {
+    motor.Send("position startpos" + (jugadas.empty() ? "" : " moves" + jugadas));
+    motor.Send(i < 20 ? "go nodes 30000" : "go nodes 1000000");
+    const std::vector<std::string> lineas = motor.ReadUntil("bestmove", 120000);
+    ASSERT_FALSE(lineas.empty()) << "search " << i;
+    for (const std::string &l : lineas) {
+      if (l.rfind("info depth ", 0) != 0 || l.find(" hashfull ") == std::string::npos) continue;
+      ultima = static_cast<int>(Campo(l, "hashfull"));
+      ASSERT_GE(ultima, 0) << l;
+      ASSERT_LE(ultima, 1000) << l;
+    }
+    jugadas += " " + lineas.back().substr(9, lineas.back().find(' ', 9) - 9);
+  }
+  EXPECT_EQ(ultima, 1000) << "the long search reached the table's size";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -29,8 +30,10 @@ static std::string Perft(EngineProcess &engine, int depth) {
 TEST(CommandLoop, PrefixRulesAndLineEndings) {
   EngineProcess engine;
   engine.Sync();  // start-up notes about missing libraries
-  // ucinewgame is not uci; an empty or unknown line says nothing.
-  EXPECT_TRUE(Answer(engine, {"ucinewgame", "", "   ", "hello", "stop", "ponderhit", "Quit"}).empty());
+  // ucinewgame is not uci; an empty line, and stop or ponderhit outside a search, say
+  // nothing; commands are matched in their own letter case.
+  EXPECT_EQ(Answer(engine, {"ucinewgame", "", "   ", "hello", "stop", "ponderhit", "Quit"}),
+            (std::vector<std::string>{"info string Unknown command: hello", "info string Unknown command: Quit"}));
   engine.Write("isready\r\n");
   std::string line;
   ASSERT_TRUE(engine.ReadLine(line));
@@ -342,6 +345,38 @@ TEST_F(DuringSearch, SearchmovesRestrictsTheRoot) {
   EXPECT_TRUE(best != "a2a3" && best != "h2h3") << lines.back();
 }
 
+// A word of a searchmoves list that names no move of the position is said and left out,
+// and the list goes on up to the next go word; with no move left, every move is searched.
+TEST_F(DuringSearch, SearchmovesWordsThatAreNoMoveAreSaidAndLeftOut) {
+  struct Case {
+    std::string go;
+    std::vector<std::string> said;
+    std::set<std::string> allowed;  // empty: any legal move
+  };
+  const Case cases[] = {
+      {"go depth 3 searchmoves e2e4 e2e5 d2d4", {"info string searchmoves: e2e5 is not a move here, left out"},
+       {"e2e4", "d2d4"}},
+      {"go searchmoves xyz h2h3 depth 2", {"info string searchmoves: xyz is not a move here, left out"}, {"h2h3"}},
+      {"go depth 2 searchmoves e7e5 e2e4e", {"info string searchmoves: e7e5 is not a move here, left out",
+                                             "info string searchmoves: e2e4e is not a move here, left out"},
+       {}},
+  };
+  EngineProcess engine;
+  engine.Sync();
+  const std::set<std::string> legal = RootMoves(engine);
+  for (const Case &c : cases) {
+    engine.Send(c.go);
+    std::vector<std::string> lines = UntilBestmove(engine);
+    ASSERT_FALSE(lines.empty()) << c.go;
+    std::vector<std::string> said;
+    for (const std::string &l : lines)
+      if (l.rfind("info string ", 0) == 0) said.push_back(l);
+    EXPECT_EQ(said, c.said) << c.go;
+    const std::string best = lines.back().substr(9, 4);
+    EXPECT_TRUE(c.allowed.empty() ? legal.count(best) > 0 : c.allowed.count(best) > 0) << c.go << ": " << lines.back();
+  }
+}
+
 // The bestmove, readyok and perft lines among everything the engine printed until it
 // exited (not the info lines, nor start-up notes about missing libraries).
 static std::vector<std::string> AnswersUntilExit(EngineProcess &engine) {
@@ -409,4 +444,151 @@ TEST(CommandLoop, CommandsAreKnownByTheirFirstWordWhateverTheBlanks) {
             lines.end());
   engine.Write(" quit \n");
   EXPECT_EQ(engine.Wait(), 0);
+}
+
+// The first line a user at a terminal sees names the program, before any note about a
+// missing library.
+TEST(CommandLoop, StartsWithOneIdentificationLine) {
+  EngineProcess engine(MakeTempDir("ident"), {}, LoneEngineCopy("ident"));
+  engine.Sync();
+  EXPECT_EQ(engine.Identification(), "Orbenil 1.1 by the Orbenil developers");
+  engine.Send("quit");
+  EXPECT_EQ(engine.Wait(), 0);
+}
+
+// Every line the engine drops or cannot carry out is said on one info line that names it;
+// the protocol's own commands with nothing to do, and lines it carries out, say nothing.
+struct SaidCase {
+  std::vector<std::string> commands;
+  std::vector<std::string> said;
+};
+
+void PrintTo(const SaidCase &c, std::ostream *os) { *os << c.commands[0].substr(0, 60); }
+
+class SaidOutLoud : public testing::TestWithParam<SaidCase> {};
+
+TEST_P(SaidOutLoud, OneInfoLineForEachDroppedCommand) {
+  EngineProcess engine;
+  engine.Sync();
+  EXPECT_EQ(Answer(engine, GetParam().commands), GetParam().said);
+  // The engine goes on answering.
+  EXPECT_EQ(Perft(engine, 1), "20");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SaidOutLoud,
+    testing::Values(
+        SaidCase{{"hello world"}, {"info string Unknown command: hello world"}},
+        SaidCase{{"stop", "ponderhit", "debug on", "register later", ""}, {}},
+        // Outside bytes are echoed printable and short.
+        SaidCase{{"\x01\x1b[2J\x7f\xff"}, {"info string Unknown command: ??[2J??"}},
+        SaidCase{{std::string(5000, 'x')}, {"info string Unknown command: " + std::string(60, 'x') + "..."}},
+        SaidCase{{"setoption name Contempt value 10"}, {"info string No such option: Contempt"}},
+        SaidCase{{"setoption name Clear Hashes"}, {"info string No such option: Clear Hashes"}},
+        SaidCase{{"setoption name Hash"}, {"info string No value given for option Hash: it is left as it was"}},
+        SaidCase{{"setoption Hash value 32"},
+                 {"info string setoption needs a name: setoption name <option> value <value>"}},
+        SaidCase{{"setoption name Hash value 64", "setoption name hash value 32", "setoption name Clear Hash",
+                  "setoption name THREADS value 1"},
+                 {}},
+        SaidCase{{"setoption name Hash value 4096", "setoption name Hash value 1", "setoption name Hash value abc"},
+                 {"info string Hash value 4096 is outside 2..2048: 16 is used",
+                  "info string Hash value 1 is outside 2..2048: 2 is used",
+                  "info string Hash value abc is outside 2..2048: 2 is used"}},
+        SaidCase{{"setoption name PreventTimeout value 501", "setoption name PreventTimeout value -5",
+                  "setoption name PreventTimeout value 120ms"},
+                 {"info string PreventTimeout value 501 is outside 0..500: 50 is used",
+                  "info string PreventTimeout value -5 is outside 0..500: 0 is used"}},
+        SaidCase{{"setoption name OwnBookLimit value 11", "setoption name MultiPV value 0",
+                  "setoption name MultiPV value 65", "setoption name Threads value 0"},
+                 {"info string OwnBookLimit value 11 is outside 2..10: 8 is used",
+                  "info string MultiPV value 0 is outside 1..64: 1 is used",
+                  "info string MultiPV value 65 is outside 1..64: 64 is used",
+                  "info string Threads value 0 is outside 1..128: 1 is used"}},
+        SaidCase{{"setoption name EndGamesTableBasesLimit value 2", "setoption name EndGamesTableBasesLimit value 8",
+                  "setoption name EndGamesTableBasesCache value 600", "setoption name EndGamesTableBasesCache value 1"},
+                 {"info string EndGamesTableBasesLimit value 2 is outside 3..7: 3 is used",
+                  "info string EndGamesTableBasesLimit value 8 is outside 3..7: 7 is used",
+                  "info string EndGamesTableBasesCache value 600 is outside 4..512: 16 is used",
+                  "info string EndGamesTableBasesCache value 1 is outside 4..512: 4 is used"}},
+        // The kind's own maximum: Scorpio probes at most 6 men.
+        SaidCase{{"setoption name EndGamesTableBasesPath value /tmp", "setoption name EndGamesTableBases value Scorpio",
+                  "setoption name EndGamesTableBasesLimit value 7", "setoption name EndGamesTableBases value None"},
+                 {"info string EndGamesTableBasesLimit value 7 is outside 3..6: 5 is used"}},
+        // Values are read in their own letter case. (With the Syzygy library loaded, the
+        // value Syzygy is taken: options_test.cpp.)
+        SaidCase{{"setoption name UCI_Chess960 value TRUE", "setoption name Ponder value yes",
+                  "setoption name UCI_Chess960CastlingSign value OO", "setoption name EndGamesTableBases value gaviota",
+                  "setoption name Syzygy50MoveRule value True"},
+                 {"info string UCI_Chess960 value TRUE is not true or false: false is kept",
+                  "info string Ponder value yes is not true or false: false is kept",
+                  "info string UCI_Chess960CastlingSign value OO is not UCI or O-O/O-O-O: UCI is kept",
+                  "info string EndGamesTableBases value gaviota is not None, Gaviota or Scorpio: None is kept",
+                  "info string Syzygy50MoveRule value True is not true or false: true is kept"}},
+        SaidCase{{"setoption name SyzygyProbeDepth value 0", "setoption name SyzygyProbeLimit value 9"},
+                 {"info string SyzygyProbeDepth value 0 is outside 1..100: 1 is used",
+                  "info string SyzygyProbeLimit value 9 is outside 0..7: 7 is used"}},
+        SaidCase{{"setoption name EndGamesTableBasesPath value /" + std::string(300, 'd')},
+                 {"info string EndGamesTableBasesPath value is longer than 254 characters: <empty> is kept"}}));
+
+// "d" prints the board, its FEN and its key. The FENs are the published ones of the
+// game 1.e4 c5 2.Nf3 (the FEN standard's own example); two move orders to one position
+// give one key.
+TEST(CommandLoop, DPrintsTheBoardTheFenAndTheKey) {
+  EngineProcess engine;
+  engine.Sync();
+  struct Shown {
+    std::vector<std::string> board;
+    std::string fen, key;
+  };
+  auto show = [&](const std::string &position) {
+    engine.Send(position);
+    engine.Send("d");
+    std::vector<std::string> lines = engine.Sync();
+    Shown s;
+    for (const std::string &l : lines) {
+      if (l.rfind("Fen: ", 0) == 0) s.fen = l.substr(5);
+      else if (l.rfind("Key: ", 0) == 0) s.key = l.substr(5);
+      else s.board.push_back(l);
+    }
+    return s;
+  };
+  Shown start = show("position startpos");
+  ASSERT_EQ(start.board.size(), 19u);
+  EXPECT_EQ(start.board[1], " | r | n | b | q | k | b | n | r | 8");
+  EXPECT_EQ(start.board[9], " |   |   |   |   |   |   |   |   | 4");
+  EXPECT_EQ(start.board[15], " | R | N | B | Q | K | B | N | R | 1");
+  EXPECT_EQ(start.board[17], "   a   b   c   d   e   f   g   h");
+  EXPECT_EQ(start.fen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  ASSERT_EQ(start.key.size(), 8u);
+  const char *const game[][2] = {
+      {"e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
+      {"e2e4 c7c5", "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2"},
+      {"e2e4 c7c5 g1f3", "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"},
+  };
+  std::set<std::string> keys = {start.key};
+  for (const auto &g : game) {
+    Shown s = show(std::string("position startpos moves ") + g[0]);
+    EXPECT_EQ(s.fen, g[1]) << g[0];
+    keys.insert(s.key);
+    // The FEN sets up the same position.
+    EXPECT_EQ(show(std::string("position fen ") + g[1]).fen, g[1]);
+  }
+  EXPECT_EQ(keys.size(), 4u) << "four positions, four keys";
+  // The full-move number counts on from the FEN's own, black's move closing each.
+  EXPECT_EQ(show(std::string("position fen ") + game[0][1] + " moves c7c5").fen, game[1][1]);
+  EXPECT_EQ(show("position fen 4k3/8/8/8/8/8/8/4K3 b - - 7 40 moves e8d8 e1d1").fen, "3k4/8/8/8/8/8/8/3K4 b - - 9 41");
+  // Knights out and back: the start position again, with its key, two moves on.
+  Shown back = show("position startpos moves g1f3 g8f6 f3g1 f6g8");
+  EXPECT_EQ(back.key, start.key);
+  EXPECT_EQ(back.fen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 4 3");
+  Shown one = show("position startpos moves g1f3 g8f6 b1c3");
+  Shown other = show("position startpos moves b1c3 g8f6 g1f3");
+  EXPECT_EQ(one.fen, other.fen);
+  EXPECT_EQ(one.key, other.key);
+  EXPECT_NE(one.key, start.key);
+  // Chess960 castling rights are written as the rook files the reader takes.
+  engine.Send("setoption name UCI_Chess960 value true");
+  Shown chess960 = show("position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9");
+  EXPECT_EQ(chess960.fen, "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9");
 }

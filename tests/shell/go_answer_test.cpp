@@ -84,14 +84,55 @@ TEST(GoAnswers, SearchmovesWithoutLimitPlaysTheListedMove) {
   EXPECT_EQ(UnaRespuesta(motor, "searchmoves").substr(0, 13), "bestmove h2h3");
 }
 
-// A mated root has no move to hold: it may answer at once even under infinite.
-TEST(GoAnswers, MatedRootAnswersTheNullMove) {
+// A mated or stalemated root answers the null move, and holds it as every other search
+// does: until "stop" under infinite, until "ponderhit" or "stop" under ponder; a go that
+// ends by itself answers at once.
+struct RaizSinJugadas {
+  const char *posicion;
+  const char *go;
+  const char *fin;  // what ends the hold ("" when the go answers at once)
+};
+
+void PrintTo(const RaizSinJugadas &r, std::ostream *os) { *os << r.posicion << " / " << r.go << " / " << r.fin; }
+
+class SinJugadas : public testing::TestWithParam<RaizSinJugadas> {};
+
+TEST_P(SinJugadas, ElMovimientoNuloEsperaComoCualquierOtro) {
+  const RaizSinJugadas &r = GetParam();
   EngineProcess motor;
-  motor.Send("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
-  motor.Send("go infinite");
-  std::vector<std::string> lineas = motor.ReadUntil("bestmove", 5000);
-  ASSERT_FALSE(lineas.empty());
-  EXPECT_EQ(lineas.back(), "bestmove 0000");
+  motor.Sync();
+  motor.Send(r.posicion);
+  motor.Send(r.go);
+  if (*r.fin) {
+    SinRespuesta(motor, r.go, 400);
+    motor.Send(r.fin);
+  }
+  EXPECT_EQ(UnaRespuesta(motor, r.go), "bestmove 0000");
+}
+
+const char kMate[] = "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1";
+const char kAhogado[] = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Raiz, SinJugadas,
+    testing::Values(RaizSinJugadas{kMate, "go infinite", "stop"}, RaizSinJugadas{kAhogado, "go infinite", "stop"},
+                    RaizSinJugadas{kMate, "go", "stop"},
+                    RaizSinJugadas{kMate, "go ponder wtime 1000 btime 1000", "ponderhit"},
+                    RaizSinJugadas{kAhogado, "go ponder depth 5", "ponderhit"},
+                    RaizSinJugadas{kMate, "go ponder", "stop"},
+                    RaizSinJugadas{kMate, "go depth 5", ""}, RaizSinJugadas{kAhogado, "go movetime 500", ""},
+                    RaizSinJugadas{kAhogado, "go mate 2", ""}));
+
+// Held after the hit when the go was infinite too.
+TEST(GoAnswers, MatedRootUnderPonderInfiniteWaitsForStopAfterTheHit) {
+  EngineProcess motor;
+  motor.Send(kMate);
+  motor.Send("go ponder infinite");
+  SinRespuesta(motor, "go ponder infinite", 300);
+  motor.Send("ponderhit");
+  SinRespuesta(motor, "ponderhit", 300);
+  motor.Send("stop");
+  EXPECT_EQ(UnaRespuesta(motor, "stop"), "bestmove 0000");
 }
 
 TEST(GoAnswers, ShortMovetimeKeepsHalfItsTime) {
@@ -155,6 +196,47 @@ TEST(Ponder, HitAfterTheSearchEndedAnswers) {
   EXPECT_LT(MsDesde(inicio), 3000);
   EXPECT_EQ(mejor.substr(0, 13), "bestmove d5e6");
 }
+
+// A ponderhit that comes when the go's own depth or node limit is already passed answers
+// at once: the limits are tested inside the iteration, where the clock is. The hit is sent
+// right after an iteration of a second or more has ended, so the next one is long.
+struct LimitePasado {
+  const char *go;
+  const char *limite;
+};
+
+void PrintTo(const LimitePasado &l, std::ostream *os) { *os << l.go; }
+
+class PonderhitTrasElLimite : public testing::TestWithParam<LimitePasado> {};
+
+TEST_P(PonderhitTrasElLimite, ContestaEnSeguida) {
+  EngineProcess motor;
+  motor.Send("position startpos moves e2e4 e7e5");
+  motor.Sync();
+  motor.Send(GetParam().go);
+  // Pondering passes the limit long before a full second.
+  std::string linea;
+  long long tiempo = 0;
+  auto inicio = Reloj::now();
+  while (tiempo < 1000 && MsDesde(inicio) < 30000 && motor.ReadLine(linea, 30000)) {
+    ASSERT_NE(linea.rfind("bestmove", 0), 0u) << GetParam().go << " answered before the hit";
+    if (linea.rfind("info depth ", 0) == 0 && linea.find(" score ") != std::string::npos) tiempo = Campo(linea, "time");
+  }
+  ASSERT_GE(tiempo, 1000) << "no iteration ended past a second";
+  auto hit = Reloj::now();
+  motor.Send("ponderhit");
+  std::vector<std::string> lineas = motor.ReadUntil("bestmove", 30000);
+  const long long ms = MsDesde(hit);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_LT(ms, 400) << GetParam().go << ": the search went on past its " << GetParam().limite;
+  EXPECT_NE(lineas.back(), "bestmove 0000");
+  for (const std::string &l : motor.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ponder, PonderhitTrasElLimite,
+                         testing::Values(LimitePasado{"go ponder depth 3", "depth"},
+                                         LimitePasado{"go ponder nodes 20000", "node limit"},
+                                         LimitePasado{"go ponder depth 5 nodes 100000000", "depth"}));
 
 // An infinite ponder stays until stop after the hit.
 TEST(Ponder, InfinitePonderWaitsForStopAfterTheHit) {

@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoCase{"nodes 0", 1, 0, 32, 0, 0, 0, 0, 0, 0, 1, 0},
         GoCase{"depth 3 nodes 100", 1, 0, 4, 0, 0, 0, 0, 0, 0, 100, 0},
         GoCase{"searchmoves e2e4 d2d4 g1f3 depth 2", 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 3},
-        GoCase{"depth 2 searchmoves e2e4 e2e5 d2d4", 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1}));
+        // A word that names no move is left out (and said); the list goes on after it.
+        GoCase{"depth 2 searchmoves e2e4 e2e5 d2d4", 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 2},
+        GoCase{"searchmoves e2e4 ponder d2d4", 1, 0, 32, 0, 0, 1, 0, 0, 0, 0, 1}));
 
 // "go ponder" searches without limit; "ponderhit" puts the go's own limits in force.
 TEST_F(EngineState, PonderKeepsTheLimitsForPonderhit) {

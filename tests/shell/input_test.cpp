@@ -220,3 +220,21 @@ TEST(ComprobarTiempo, LooksAtInputOnlyEvery1024Nodes) {
   });
   EXPECT_EQ(out, "0|0|1");
 }
+
+// The depth bound is tested where the clock is: an iteration at or past it (after a
+// "ponderhit" lowered the bound) stops at the next check; below it, or in the first
+// iteration, nothing stops.
+TEST(ComprobarTiempo, StopsAnIterationPastTheDepthBound) {
+  std::string out = RunWithInput("", false, [] {
+    struct Case { int depth, bound; };
+    for (Case c : {Case{12, 4}, Case{4, 4}, Case{3, 4}, Case{1, 1}, Case{7, 32}}) {
+      TipoJuego = TipoControl{};
+      TipoJuego.Profundidad = c.depth;
+      TipoJuego.ProfundidadMaxima = c.bound;
+      TipoJuego.Nodos = 4096;
+      ComprobarTiempo();
+      std::printf("%d", TipoJuego.Detener);
+    }
+  });
+  EXPECT_EQ(out, "11000");
+}

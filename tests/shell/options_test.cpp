@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "book/book.h"
+#include "search/search.h"
 #include "shell/control.h"
 #include "shell/shell.h"
 #include "support/engine_process.h"
@@ -100,8 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "option name Hash type spin default 64 min 2 max 2048"},
         OptionCase{{"setoption name Hash value -9"}, "Hash",
                    "option name Hash type spin default 2 min 2 max 2048"},
+        // Option names in any letter case, as the protocol says; values in their own.
         OptionCase{{"setoption name Hash value 64", "setoption name hash value 8"}, "Hash",
-                   "option name Hash type spin default 64 min 2 max 2048"},
+                   "option name Hash type spin default 8 min 2 max 2048"},
+        OptionCase{{"setoption name MULTIPV value 3"}, "MultiPV",
+                   "option name MultiPV type spin default 3 min 1 max 64"},
+        OptionCase{{"setoption name uci_chess960 value true"}, "UCI_Chess960",
+                   "option name UCI_Chess960 type check default true"},
+        OptionCase{{"setoption name uci_chess960 value TRUE"}, "UCI_Chess960",
+                   "option name UCI_Chess960 type check default false"},
+        OptionCase{{"setoption name ownbooklimit value 4"}, "OwnBookLimit",
+                   "option name OwnBookLimit type spin default 4 min 2 max 10"},
+        OptionCase{{"setoption name endgamestablebasespath value /tb"}, "EndGamesTableBasesPath",
+                   "option name EndGamesTableBasesPath type string default /tb/"},
+        // An empty value is the empty text: the path is cleared.
+        OptionCase{{"setoption name EndGamesTableBasesPath value /tb", "setoption name EndGamesTableBasesPath value "},
+                   "EndGamesTableBasesPath", "option name EndGamesTableBasesPath type string default <empty>"},
         OptionCase{{"setoption name Hash value 99999999999"}, "Hash",
                    "option name Hash type spin default 16 min 2 max 2048"},
         OptionCase{{"setoption name PreventTimeout value -5"}, "PreventTimeout",
@@ -295,12 +312,82 @@ TEST(SetOption, BookOptionsAndTheChess960Table) {
   EXPECT_STREQ(LibroSql.Variante, "");
 }
 
-TEST(SetOption, MisspelledOrUnknownOptionsMatchNothing) {
-  for (const char *line : {"setoption name hash value 32", "setoption name Hash  value 32",
-                           "setoption name Hash value", "setoption name Contempt value 10",
-                           "setoption  name Hash value 32"}) {
-    std::vector<char> text(line, line + std::strlen(line));
-    text.resize(std::strlen(line) + 64, '\0');
-    EXPECT_EQ(EjecutarSetOption(text.data()), 0) << line;
+// Every setoption line is taken by the handlers: run, or said as no option (and then
+// nothing changes); a line of another command is not.
+TEST(SetOption, UnknownOptionsAreSaidAndChangeNothing) {
+  struct Case { const char *line; int taken; const char *said; uint32_t megas; };
+  const Case cases[] = {
+      {"setoption name hash value 32", 1, "", 32},
+      {"setoption name Contempt value 10", 1, "info string No such option: Contempt\n", 16},
+      {"setoption name Hash  value 32", 1, "info string No such option: Hash \n", 16},
+      {"setoption name Hash", 1, "info string No value given for option Hash: it is left as it was\n", 16},
+      {"setoption  name Hash value 32", 1,
+       "info string setoption needs a name: setoption name <option> value <value>\n", 16},
+      {"setoptions name Hash value 32", 0, "", 16},
+      {"position startpos", 0, "", 16},
+  };
+  Set("setoption name Hash value 16");
+  for (const Case &c : cases) {
+    std::vector<char> text(c.line, c.line + std::strlen(c.line));
+    text.resize(std::strlen(c.line) + 64, '\0');
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(EjecutarSetOption(text.data()), c.taken) << c.line;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said) << c.line;
+    EXPECT_EQ(TT_Opciones.Megas, c.megas) << c.line;
+    Set("setoption name Hash value 16");
   }
+}
+
+// Threads the system refuses: the search runs on those started, and that is said.
+TEST(SetOption, RefusedThreadsAreSaid) {
+  HilosSimularFallo = 4;
+  testing::internal::CaptureStdout();
+  Set("setoption name Threads value 8");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "info string 4 of 8 threads started\n");
+  EXPECT_EQ(NumeroHilos(), 4);
+  HilosSimularFallo = 0;
+  testing::internal::CaptureStdout();
+  Set("setoption name Threads value 1");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(NumeroHilos(), 1);
+}
+
+// The same refused by the system itself, through the real engine: an address space too
+// small for eight thread stacks.
+TEST(SetOption, ThreadsTheSystemRefusesAreSaid) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's own memory does not fit a small address space";
+#endif
+  // The engine's address space at rest, and room for about two more stacks of 8 MB.
+  long resto = 0;
+  {
+    EngineProcess engine(MakeTempDir("threads"));
+    engine.Sync();
+    std::ifstream status("/proc/" + std::to_string(engine.Pid()) + "/status");
+    for (std::string l; std::getline(status, l);)
+      if (l.rfind("VmSize:", 0) == 0) resto = std::stol(l.substr(7));
+  }
+  ASSERT_GT(resto, 0);
+  const std::string limite = "ulimit -s 8192 && ulimit -v " + std::to_string(resto + 20000) + " && exec '" +
+                             ORBENIL_BINARY + "'";
+  EngineProcess engine(MakeTempDir("threads"), {"-c", limite}, "/bin/sh");
+  engine.Sync();
+  engine.Send("setoption name Threads value 8");
+  std::vector<std::string> said = engine.Sync();
+  ASSERT_EQ(said.size(), 1u);
+  int started = 0, asked = 0;
+  ASSERT_EQ(std::sscanf(said[0].c_str(), "info string %d of %d threads started", &started, &asked), 2) << said[0];
+  EXPECT_EQ(asked, 8);
+  EXPECT_GE(started, 1);
+  EXPECT_LT(started, 8);
+  std::vector<std::string> options = OptionLines(engine);
+  EXPECT_EQ(OptionLine(options, "Threads"),
+            "option name Threads type spin default " + std::to_string(started) + " min 1 max 128");
+  // The search runs on the threads started.
+  engine.Send("go depth 6");
+  std::vector<std::string> lines = engine.ReadUntil("bestmove", 30000);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back(), "bestmove 0000");
+  engine.Send("quit");
+  EXPECT_EQ(engine.Wait(), 0);
 }

@@ -72,6 +72,15 @@ bool EngineProcess::ReadLine(std::string &line, int timeoutMs) {
     if (nl != std::string::npos) {
       line = buffer_.substr(0, nl);
       buffer_.erase(0, nl + 1);
+      if (firstLine_) {
+        firstLine_ = false;
+        const std::string tail = " by the Orbenil developers";
+        if (line.rfind("Orbenil ", 0) == 0 && line.size() > tail.size() &&
+            line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
+          identification_ = line;
+          continue;
+        }
+      }
       return true;
     }
     if (out_ < 0) return false;
@@ -87,6 +96,7 @@ bool EngineProcess::ReadLine(std::string &line, int timeoutMs) {
       close(out_);
       out_ = -1;
       if (!buffer_.empty()) {
+        firstLine_ = false;
         line = buffer_;
         buffer_.clear();
         return true;

@@ -36,6 +36,10 @@ class EngineProcess {
   int Wait(int timeoutMs = 10000);
   bool Running();
   int Pid() const { return pid_; }
+  // The engine's start-up identification line ("Orbenil <version> by the Orbenil
+  // developers"): when it is the first line the engine prints, ReadLine keeps it here
+  // instead of returning it, as it tells a user, not a program, what is running.
+  const std::string &Identification() const { return identification_; }
 
  private:
   int pid_ = -1;
@@ -43,6 +47,8 @@ class EngineProcess {
   int out_ = -1;  // engine's stdout (we read)
   std::string buffer_;
   int status_ = -2;
+  bool firstLine_ = true;
+  std::string identification_;
 };
 
 // A fresh empty directory under the test's temporary area; removed by the caller if wanted.

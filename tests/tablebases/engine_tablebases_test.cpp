@@ -98,10 +98,13 @@ TEST(EngineTablebases, ARefusedOrRepeatedPathKeepsThePendingChange) {
   Opcion(e, "EndGamesTableBases", "Gaviota");
   Opcion(e, "EndGamesTableBasesPath", MakeTempDir("gtb_empty_pending"));
   EXPECT_EQ(e.Sync(), (std::vector<std::string>{"Gaviota initialized: Failed", "Gaviota state cache: Ok"}));
-  // The real folder waits for isready; an over-long path (refused) must not cancel it.
+  // The real folder waits for isready; an over-long path (refused, and said) must not
+  // cancel it.
   Opcion(e, "EndGamesTableBasesPath", GTB4);
   Opcion(e, "EndGamesTableBasesPath", "/" + std::string(300, 'd'));
-  EXPECT_EQ(e.Sync(), std::vector<std::string>{"Gaviota initialized: Ok"});
+  EXPECT_EQ(e.Sync(), (std::vector<std::string>{"info string EndGamesTableBasesPath value is longer than 254 "
+                                                "characters: " + GTB4 + "/ is kept",
+                                                "Gaviota initialized: Ok"}));
   // Nor must the same folder sent twice, as a GUI that repeats its options does.
   Opcion(e, "EndGamesTableBasesPath", MakeTempDir("gtb_empty_pending2"));
   EXPECT_EQ(e.Sync(), std::vector<std::string>{"Gaviota initialized: Failed"});
@@ -249,9 +252,13 @@ TEST(EngineTablebases, EmptyOrWrongPathsLeaveBothKindsPlaying) {
   struct {
     const char *ruta;
     std::vector<std::string> gaviota;  // isready output with Gaviota chosen first
+    std::vector<std::string> scorpio;  // and then with Scorpio
   } casos[] = {
-      {"", {}},  // no path: nothing is started
-      {"/nonexistent/tablebases", {"Gaviota initialized: Failed", "Gaviota state cache: Ok"}},
+      // No path: nothing is started, and that is said.
+      {"", {"info string Gaviota tablebases need a folder: set EndGamesTableBasesPath"},
+       {"info string Scorpio bitbases need a folder: set EndGamesTableBasesPath"}},
+      // Our bitbase library computes its tables, whatever the folder.
+      {"/nonexistent/tablebases", {"Gaviota initialized: Failed", "Gaviota state cache: Ok"}, {}},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.ruta);
@@ -263,7 +270,7 @@ TEST(EngineTablebases, EmptyOrWrongPathsLeaveBothKindsPlaying) {
     EXPECT_FALSE(r.mejor.empty());
     EXPECT_EQ(r.tbhits, 0) << "nothing to find";
     Opcion(motor, "EndGamesTableBases", "Scorpio");
-    EXPECT_EQ(SinLineasVacias(motor.Sync()), std::vector<std::string>{});
+    EXPECT_EQ(SinLineasVacias(motor.Sync()), c.scorpio);
     r = Buscar(motor, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5);
     EXPECT_FALSE(r.mejor.empty());
     motor.Send("quit");
@@ -276,14 +283,38 @@ TEST(EngineTablebases, OverlongPathDoesNotBreakTheLoaders) {
   std::string largo = "/" + std::string(300, 'd');
   Opcion(e, "EndGamesTableBases", "Gaviota");
   Opcion(e, "EndGamesTableBasesPath", largo);
-  std::vector<std::string> salida = e.Sync();
-  for (const auto &l : salida) EXPECT_TRUE(l.rfind("Gaviota ", 0) == 0) << l;
+  // Refused, and said; the path stays empty, which is said too.
+  EXPECT_EQ(e.Sync(), (std::vector<std::string>{
+                          "info string EndGamesTableBasesPath value is longer than 254 characters: <empty> is kept",
+                          "info string Gaviota tablebases need a folder: set EndGamesTableBasesPath"}));
   Opcion(e, "EndGamesTableBases", "Scorpio");
   e.Sync();
   Resultado r = Buscar(e, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 4);
   EXPECT_FALSE(r.mejor.empty());
   e.Send("quit");
   EXPECT_EQ(e.Wait(), 0);
+}
+
+// A library missing at start and put in place later is opened by the first choice of its
+// kind, which becomes the kind in use at the next choice; the first choice says so.
+TEST(EngineTablebases, ALibraryFoundLaterIsSaidToNeedASecondChoice) {
+  const std::string dir = MakeTempDir("tb_later");
+  EngineProcess e(dir, {}, LoneEngineCopy("tb_later_lone"));
+  e.Sync();
+  ASSERT_EQ(symlink((std::string(ORBENIL_BINARY_DIR) + "/libegbb_x86.so").c_str(), (dir + "/libegbb_x86.so").c_str()), 0);
+  Opcion(e, "EndGamesTableBases", "Scorpio");
+  EXPECT_EQ(SinLineasVacias(e.Sync()),
+            std::vector<std::string>{"info string The Scorpio library is loaded now: None is kept until Scorpio is "
+                                     "chosen again"});
+  EXPECT_EQ(TipoMostrado(e), "None");
+  Opcion(e, "EndGamesTableBasesPath", "/tmp");
+  Opcion(e, "EndGamesTableBases", "Scorpio");
+  EXPECT_EQ(SinLineasVacias(e.Sync()), std::vector<std::string>{});
+  EXPECT_EQ(TipoMostrado(e), "Scorpio");
+  EXPECT_GT(Buscar(e, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5).tbhits, 0);
+  e.Send("quit");
+  EXPECT_EQ(e.Wait(), 0);
+  unlink((dir + "/libegbb_x86.so").c_str());
 }
 
 }  // namespace
