@@ -140,7 +140,20 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
         PodaHash(flag, beta, alpha, puntosTT) == 1) {
       return puntosTT;
     }
-  } else if (ply >= 2 && profundidad <= 1) {
+  }
+  // Step 5b. Syzygy tables below the root. They answer before Gaviota and the bitbases; a
+  // result ends the node when its bound allows, stored as deep as the strongest engines do.
+  int valorSyzygy = 0;
+  if (ply > 0 && SyzygyPosible() && Probar_syzygy(profundidad, &valorSyzygy)) {
+    AciertosTablas++;
+    int cotaSyzygy = 0;
+    const int tb = PuntuacionSyzygy(valorSyzygy, ply, &cotaSyzygy);
+    if (PodaHash(GuardarFlag(0, 0, cotaSyzygy), beta, alpha, tb) == 1) {
+      AlmacenarPosicion(profundidad + 6, tb, SIN_VALOR, cotaSyzygy, 0);
+      return tb;
+    }
+  }
+  if (nodoPv && ply >= 2 && profundidad <= 1) {
     // Step 6. Endgame tablebases near the leaves of PV nodes.
     int piezas = 2;
     for (int i = 0; i < 5; i++) piezas += Blancas.Cuenta[i] + Negras.Cuenta[i];

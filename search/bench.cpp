@@ -75,6 +75,9 @@ void Benchmark() {
   const int32_t tipoFinales = TablaDeFinales.Tipo;
   if (megas != MEGAS_BENCH) CrearTransposicion(MEGAS_BENCH);
   TablaDeFinales.Tipo = 0;
+  const TipoSyzygy syzygy = OpcionesSyzygy;
+  OpcionesSyzygy.Hombres = 0;
+  OpcionesSyzygy.Limite = 0;
   // The signature is a one-thread figure: the helpers sit the bench out.
   PausarAuxiliares(1);
 
@@ -117,6 +120,7 @@ void Benchmark() {
   Negras = negras;
   TipoJuego = juego;
   TablaDeFinales.Tipo = tipoFinales;
+  OpcionesSyzygy = syzygy;
   PausarAuxiliares(0);
   if (megas != MEGAS_BENCH) CrearTransposicion(static_cast<int>(megas));
   A_Inicio(1);

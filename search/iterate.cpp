@@ -212,6 +212,8 @@ void Buscar(uint32_t horaInicio) {
   // A held search (infinite, ponder) has no clock, so its stops all come from the input.
   int paradaExterna = 0;
   if (NumeroMovimientosRaiz > 0 && !JugadasRaiz(1)) NumeroMovimientosRaiz = 0;
+  // Syzygy tables: a root they rank searches only the moves that keep its best result.
+  FiltrarRaizSyzygy(MovimientosRaiz, &NumeroMovimientosRaiz);
   // A checkmated or stalemated root has no move to search: its null move is the result,
   // held like any other under infinite or ponder.
   int sinJugadas = !JugadasRaiz(1);

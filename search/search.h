@@ -20,6 +20,11 @@ int EsPuntuacionMate(int puntos);    // 1 for a mate score (+-32000 excluded)
 // that drawn lines are not all scored alike; never 0. Both searches use it.
 inline int PuntuacionTablas() { return 1 - static_cast<int>(TipoJuego.Nodos & 2); }
 int EsTablaRepeticion(int saltarMaterial);  // 1 for fifty-move rule, repetition or material draw
+// Syzygy results: a table win at ply p scores VALOR_TB - p and a table loss its negative,
+// above every evaluation and below every mate score; a cursed win (blessed loss) under the
+// fifty-move rule scores +2 (-2), beside the draw scores.
+constexpr int VALOR_TB = 30000;
+int PuntuacionSyzygy(int valor, int ply, int *cota);  // score and table bound of a result +2..-2
 
 // --- Transposition table (tt.cpp). 3-entry buckets of 16-byte entries, addressed by
 // Clave mod NumeroCubetas. Megas is written by the Hash option and CrearTransposicion;

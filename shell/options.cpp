@@ -1,5 +1,6 @@
 // The engine options: defaults, the option lines of "uci" and the setoption handlers. Owns
-// OpcionMultiPV, OpcionPonder; writes TT_Opciones, LibroSql, TablaDeFinales, TipoJuego.
+// OpcionMultiPV, OpcionPonder; writes TT_Opciones, LibroSql, TablaDeFinales, OpcionesSyzygy,
+// TipoJuego.
 #include <strings.h>
 
 #include <cstdio>
@@ -51,6 +52,11 @@ void IniciarConfiguracion() {
   TablaDeFinales.CacheCambiada = 0;
   TablaDeFinales.Limite = 5;
   TablaDeFinales.Cache = 16;
+  OpcionesSyzygy.ProfundidadSondeo = 1;
+  OpcionesSyzygy.Regla50 = 1;
+  OpcionesSyzygy.LimiteSondeo = 7;
+  OpcionesSyzygy.Hombres = 0;
+  ActualizarLimiteSyzygy();
   OpcionMultiPV = 1;
   OpcionPonder = 0;
 }
@@ -111,6 +117,18 @@ void ImprimirOpciones() {
   Linea("option name Clear Hash type button\n");
   std::snprintf(texto, sizeof texto, "option name Threads type spin default %d min 1 max %d\n",
                 NumeroHilos(), MAX_HILOS);
+  Linea(texto);
+  // The path may be of any length: printed as it is.
+  std::printf("option name SyzygyPath type string default %s\n",
+              RutaTablasSyzygy()[0] ? RutaTablasSyzygy() : "<empty>");
+  std::fflush(stdout);
+  std::snprintf(texto, sizeof texto, "option name SyzygyProbeDepth type spin default %d min 1 max 100\n",
+                OpcionesSyzygy.ProfundidadSondeo);
+  Linea(texto);
+  Linea(OpcionesSyzygy.Regla50 == 1 ? "option name Syzygy50MoveRule type check default true\n"
+                                    : "option name Syzygy50MoveRule type check default false\n");
+  std::snprintf(texto, sizeof texto, "option name SyzygyProbeLimit type spin default %d min 0 max 7\n",
+                OpcionesSyzygy.LimiteSondeo);
   Linea(texto);
 }
 
@@ -305,6 +323,32 @@ static void OpcionHilos(const char *valor) {
   if (NumeroHilos() < pedidos) AvisoInfo("%d of %d threads started", NumeroHilos(), pedidos);
 }
 
+// SyzygyPath: the folders, ":"-separated, loaded at once; "<empty>" or no value frees the
+// tables.
+static void OpcionRutaSyzygy(const char *valor) { CargarSyzygy(valor); }
+
+// The spins of the Syzygy options keep out-of-range values at the nearer end, and say so.
+static int32_t SpinSyzygy(const char *nombre, const char *valor, int32_t minimo, int32_t maximo) {
+  const int32_t v = ConvertirEntero(valor);
+  const int32_t usado = v < minimo ? minimo : (v > maximo ? maximo : v);
+  if (usado != v) AvisoRango(nombre, valor, minimo, maximo, usado);
+  return usado;
+}
+
+static void OpcionProfundidadSyzygy(const char *valor) {
+  OpcionesSyzygy.ProfundidadSondeo = SpinSyzygy("SyzygyProbeDepth", valor, 1, 100);
+}
+
+static void OpcionRegla50Syzygy(const char *valor) {
+  const int v = ValorCheck("Syzygy50MoveRule", valor, OpcionesSyzygy.Regla50);
+  if (v >= 0) OpcionesSyzygy.Regla50 = v;
+}
+
+static void OpcionLimiteSyzygy(const char *valor) {
+  OpcionesSyzygy.LimiteSondeo = SpinSyzygy("SyzygyProbeLimit", valor, 0, 7);
+  ActualizarLimiteSyzygy();
+}
+
 // The button: the next search is a fresh one, as after "ucinewgame", on the same position
 // and with the table kept in place.
 static void BotonLimpiarHash() { A_Inicio(1); }
@@ -320,7 +364,7 @@ int EjecutarSetOption(char *linea) {
     const char *nombre;
     void (*manejador)(const char *valor);
   };
-  static const Opcion opciones[15] = {
+  static const Opcion opciones[19] = {
       {"Hash", OpcionHash},
       {"OwnBook", OpcionOwnBook},
       {"OwnBookLimit", OpcionOwnBookLimit},
@@ -335,6 +379,10 @@ int EjecutarSetOption(char *linea) {
       {"MultiPV", OpcionLineasPV},
       {"Ponder", OpcionPonderar},
       {"Threads", OpcionHilos},
+      {"SyzygyPath", OpcionRutaSyzygy},
+      {"SyzygyProbeDepth", OpcionProfundidadSyzygy},
+      {"Syzygy50MoveRule", OpcionRegla50Syzygy},
+      {"SyzygyProbeLimit", OpcionLimiteSyzygy},
       {"Clear Hash", nullptr},
   };
   if (std::strncmp(linea, "setoption", 9) != 0 || (linea[9] != ' ' && linea[9] != '\0')) return 0;

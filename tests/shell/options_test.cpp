@@ -62,6 +62,10 @@ TEST(UciCommand, IdentificationAndDefaultOptionsInOrder) {
       "option name Ponder type check default false",
       "option name Clear Hash type button",
       "option name Threads type spin default 1 min 1 max 128",
+      "option name SyzygyPath type string default <empty>",
+      "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+      "option name Syzygy50MoveRule type check default true",
+      "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
       "uciok",
   };
   // The two book options are shown only when the SQLite library was loaded, which it
@@ -137,8 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "option name Move Overhead type spin default 5000 min 0 max 5000"},
         OptionCase{{"setoption name Move Overhead value -3"}, "Move Overhead",
                    "option name Move Overhead type spin default 0 min 0 max 5000"},
+        // With the Syzygy library loaded the kind can be chosen by name, though the combo
+        // does not offer it (GUIs switch Syzygy on by SyzygyPath).
         OptionCase{{"setoption name EndGamesTableBases value Syzygy"}, "EndGamesTableBases",
-                   "option name EndGamesTableBases type combo default None var None var Gaviota var Scorpio"},
+                   "option name EndGamesTableBases type combo default Syzygy var None var Gaviota var Scorpio"},
         OptionCase{{"setoption name EndGamesTableBasesPath value C:\\tb\\gaviota"},
                    "EndGamesTableBasesPath",
                    "option name EndGamesTableBasesPath type string default C:/tb/gaviota/"},
@@ -206,7 +212,31 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"setoption name Threads value 0"}, "Threads",
                    "option name Threads type spin default 1 min 1 max 128"},
         OptionCase{{"setoption name Threads value 129"}, "Threads",
-                   "option name Threads type spin default 128 min 1 max 128"}));
+                   "option name Threads type spin default 128 min 1 max 128"},
+        // The Syzygy spins hold values outside their range to the nearest end.
+        OptionCase{{"setoption name SyzygyProbeDepth value 0"}, "SyzygyProbeDepth",
+                   "option name SyzygyProbeDepth type spin default 1 min 1 max 100"},
+        OptionCase{{"setoption name SyzygyProbeDepth value 101"}, "SyzygyProbeDepth",
+                   "option name SyzygyProbeDepth type spin default 100 min 1 max 100"},
+        OptionCase{{"setoption name SyzygyProbeDepth value 12"}, "SyzygyProbeDepth",
+                   "option name SyzygyProbeDepth type spin default 12 min 1 max 100"},
+        OptionCase{{"setoption name SyzygyProbeLimit value -1"}, "SyzygyProbeLimit",
+                   "option name SyzygyProbeLimit type spin default 0 min 0 max 7"},
+        OptionCase{{"setoption name SyzygyProbeLimit value 8"}, "SyzygyProbeLimit",
+                   "option name SyzygyProbeLimit type spin default 7 min 0 max 7"},
+        OptionCase{{"setoption name Syzygy50MoveRule value false"}, "Syzygy50MoveRule",
+                   "option name Syzygy50MoveRule type check default false"},
+        OptionCase{{"setoption name Syzygy50MoveRule value false", "setoption name Syzygy50MoveRule value no"},
+                   "Syzygy50MoveRule", "option name Syzygy50MoveRule type check default false"},
+        // The path is shown as it was set, also a long one; <empty> or no value clears it.
+        OptionCase{{"setoption name SyzygyPath value /tb/a b:/tb/c"}, "SyzygyPath",
+                   "option name SyzygyPath type string default /tb/a b:/tb/c"},
+        OptionCase{{"setoption name SyzygyPath value /" + std::string(3000, 'x')}, "SyzygyPath",
+                   "option name SyzygyPath type string default /" + std::string(3000, 'x')},
+        OptionCase{{"setoption name SyzygyPath value /tb", "setoption name SyzygyPath value <empty>"},
+                   "SyzygyPath", "option name SyzygyPath type string default <empty>"},
+        OptionCase{{"setoption name SyzygyPath value /tb", "setoption name SyzygyPath value"},
+                   "SyzygyPath", "option name SyzygyPath type string default <empty>"}));
 
 // Runs one setoption line through the handlers of this process.
 static void Set(const std::string &line) {

@@ -69,6 +69,17 @@ std::vector<std::string> LeerAperturas(const std::string &fichero) {
   return lineas;
 }
 
+// Start positions as FENs, one a line ("#" starts a comment), each an opening "fen FEN".
+std::vector<std::string> LeerFens(const std::string &fichero) {
+  std::vector<std::string> lineas;
+  std::ifstream in(fichero);
+  for (std::string l; std::getline(in, l);) {
+    if (l.empty() || l[0] == '#') continue;
+    lineas.push_back("fen " + l);
+  }
+  return lineas;
+}
+
 bool SinMaterial() {
   for (int i = 0; i < 5; i++) {
     if (i == 1 || i == 2) continue;  // a lone minor piece cannot mate
@@ -186,9 +197,22 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
     d.fallo = OTRO;
     return d;
   }
-  PrepararInicial();
+  // An opening is moves from the start position, or "fen FEN".
+  std::string posicion = "position startpos";
+  std::string jugadasApertura = apertura;
+  if (apertura.rfind("fen ", 0) == 0) {
+    posicion = "position " + apertura;
+    jugadasApertura.clear();
+    if (!PrepararPosicion(apertura.substr(4))) {
+      texto += "game " + std::to_string(numero) + ": FEN not accepted: " + apertura.substr(4) + "\n";
+      d.fallo = OTRO;
+      return d;
+    }
+  } else {
+    PrepararInicial();
+  }
   std::string movimientos;
-  std::istringstream palabras(apertura);
+  std::istringstream palabras(jugadasApertura);
   for (std::string p; palabras >> p;) {
     if (!JugarTexto(p)) {
       std::snprintf(buf, sizeof buf, "game %d: opening move %s not legal\n", numero, p.c_str());
@@ -219,7 +243,7 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
     if (vistas[TableroGlobal.Clave] >= 3) { final = "threefold repetition"; break; }
     if (SinMaterial()) { final = "insufficient material"; break; }
     EngineProcess &e = jugadores[color];
-    e.Send("position startpos" + (movimientos.empty() ? "" : " moves" + movimientos));
+    e.Send(posicion + (movimientos.empty() ? "" : " moves" + movimientos));
     char go[128];
     std::snprintf(go, sizeof go, "go wtime %ld btime %ld winc %d binc %d", reloj[1], reloj[0],
                   incremento, incremento);
@@ -337,6 +361,7 @@ void Uso() {
                "  --engine-b PATH   side B's binary (default: ENGINE)\n"
                "  -j K              K games at once (default 1)\n"
                "  --openings FILE   tab-separated opening lines, moves in the last field\n"
+               "  --fens FILE       start positions instead, one FEN a line\n"
                "Game 2i and 2i+1 play opening i, A white in the first; defaults: 4 games,\n"
                "2000 ms + 20 ms, 200 plies.\n");
 }
@@ -347,6 +372,7 @@ int main(int argc, char **argv) {
   Configuracion lado[2];  // [0] A, [1] B
   int paralelas = 1;
   std::string ficheroAperturas = ORBENIL_OPENINGS;
+  std::string ficheroFens;
   std::string motorB;
   std::vector<std::string> posicionales;
   for (int i = 1; i < argc; i++) {
@@ -360,6 +386,8 @@ int main(int argc, char **argv) {
       motorB = argv[++i];
     } else if (a == "--openings" && conValor) {
       ficheroAperturas = argv[++i];
+    } else if (a == "--fens" && conValor) {
+      ficheroFens = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       Uso();
       return 2;
@@ -375,7 +403,12 @@ int main(int argc, char **argv) {
   };
   const int partidas = numero(1, 4), tiempo = numero(2, 2000), incremento = numero(3, 20),
             maxPly = numero(4, 200);
-  const std::vector<std::string> aperturas = LeerAperturas(ficheroAperturas);
+  const std::vector<std::string> aperturas =
+      ficheroFens.empty() ? LeerAperturas(ficheroAperturas) : LeerFens(ficheroFens);
+  if (aperturas.empty()) {
+    std::fprintf(stderr, "no start positions in %s\n", ficheroFens.c_str());
+    return 2;
+  }
   std::printf("A: %s; B: %s; %d games at %d ms + %d ms, %d at once, %zu openings\n",
               Describir(lado[0]).c_str(), Describir(lado[1]).c_str(), partidas, tiempo,
               incremento, paralelas, aperturas.size());
