@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A scripted session under valgrind memcheck: start-up, options, searches of every kind,
-# perft, the book (lookups and the book check), Gaviota tablebases and Scorpio bitbases,
-# quit. Fails on any memcheck error or leak (definite or possible) and on a missing answer.
+# perft, the book (lookups and the book check), Gaviota tablebases, Scorpio bitbases and
+# Syzygy tables, quit. Fails on any memcheck error or leak (definite or possible) and on a
+# missing answer.
 #   bench/valgrind.sh [build dir]      (default build/valgrind, a RelWithDebInfo build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/valgrind}
+SYZYGY=${SYZYGY:-/work/shared/data/syzygy}   # the 3- and 4-man Syzygy tables
 command -v valgrind >/dev/null || { echo "valgrind is missing (Debian: valgrind)" >&2; exit 1; }
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -52,6 +54,12 @@ send "setoption name EndGamesTableBasesCache value 8" isready; expect readyok
 send "setoption name EndGamesTableBases value Scorpio" "setoption name EndGamesTableBasesPath value ./"
 send isready; expect readyok
 send "position fen 8/8/8/4k3/8/8/3Q4/4K3 b - - 0 1"; search "go depth 6"
+# Syzygy: load, probe at the root and in the search, replace, free and load again (freed at quit).
+send "setoption name SyzygyPath value $SYZYGY"; expect "info string Found"
+send "position fen 8/8/k7/r7/8/8/K7/4Q3 w - - 0 1"; search "go depth 8"
+send "position fen 8/8/4k3/3r4/8/3RK3/3P4/8 w - - 0 1"; search "go depth 8"
+send "setoption name SyzygyPath value <empty>"; expect "info string Found"
+send "setoption name SyzygyPath value $SYZYGY"; expect "info string Found"
 send "setoption name EndGamesTableBases value None" "setoption name UCI_Chess960 value true"
 send "position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9"; search "go depth 4"
 stopped "go infinite"
@@ -61,7 +69,7 @@ wait "$ENGINE_PID"
 status=$?
 set -e
 grep -E "ERROR SUMMARY|in use at exit|All heap blocks|definitely lost|indirectly lost|possibly lost" "$LOG" | sed 's/^==[0-9]*== //'
-grep -E 'Gaviota|not found|[Bb]ook|[Ee]rror|Illegal' "$OUT" | sort | uniq -c | sed 's/^/  engine: /'
+grep -E 'Gaviota|Syzygy|not found|[Bb]ook|[Ee]rror|Illegal' "$OUT" | sort | uniq -c | sed 's/^/  engine: /'
 echo "bestmove lines: $(grep -c '^bestmove' "$OUT" || true), exit status $status"
 if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
   echo "valgrind session FAILED; memcheck log:"; cat "$LOG"; echo "engine output:"; cat "$OUT"

@@ -70,8 +70,12 @@ void RestablecerMotor() {
       "setoption name MultiPV value 1",
       "setoption name Ponder value false",
       "setoption name Threads value 1",
+      "setoption name SyzygyProbeDepth value 1",
+      "setoption name Syzygy50MoveRule value true",
+      "setoption name SyzygyProbeLimit value 7",
   };
   for (const char *o : opciones) DespacharLinea(o);
+  if (RutaTablasSyzygy()[0] != 0) DespacharLinea("setoption name SyzygyPath value <empty>");
   if (TT_Opciones.Megas != 2) DespacharLinea("setoption name Hash value 2");
   DespacharLinea("ucinewgame");
   Salir = 0;

@@ -7,8 +7,8 @@
 POR_HILO int vp_Ev[64];
 POR_HILO int selDepth = 0;
 const int HistoricoFutilityPoda[2] = {81, 10};
-int32_t MovimientosRaiz[MAX_JUGADAS];
-int NumeroMovimientosRaiz = 0;
+POR_HILO int32_t MovimientosRaiz[MAX_JUGADAS];
+POR_HILO int NumeroMovimientosRaiz = 0;
 
 // 1 when the given side (1 white, 0 black) owns a knight, bishop, rook or queen: the
 // null move is only tried when the side to move is not down to king and pawns.
@@ -140,7 +140,20 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
         PodaHash(flag, beta, alpha, puntosTT) == 1) {
       return puntosTT;
     }
-  } else if (ply >= 2 && profundidad <= 1) {
+  }
+  // Step 5b. Syzygy tables below the root. They answer before Gaviota and the bitbases; a
+  // result ends the node when its bound allows, stored as deep as the strongest engines do.
+  int valorSyzygy = 0;
+  if (ply > 0 && SyzygyPosible() && Probar_syzygy(profundidad, &valorSyzygy)) {
+    AciertosTablas++;
+    int cotaSyzygy = 0;
+    const int tb = PuntuacionSyzygy(valorSyzygy, ply, &cotaSyzygy);
+    if (PodaHash(GuardarFlag(0, 0, cotaSyzygy), beta, alpha, tb) == 1) {
+      AlmacenarPosicion(profundidad + 6, tb, SIN_VALOR, cotaSyzygy, 0);
+      return tb;
+    }
+  }
+  if (nodoPv && ply >= 2 && profundidad <= 1) {
     // Step 6. Endgame tablebases near the leaves of PV nodes.
     int piezas = 2;
     for (int i = 0; i < 5; i++) piezas += Blancas.Cuenta[i] + Negras.Cuenta[i];

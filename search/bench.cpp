@@ -63,6 +63,7 @@ static int PrepararPosicion(const char *fen) {
 // Runs the bench: each position searched to a fixed depth with fresh tables and no
 // clock; the last two lines give the node total and the node rate.
 void Benchmark() {
+  EsperarAuxiliares();  // the bench changes the table and the tablebase kind
   static TipoTablero tablero;
   static TipoBando blancas, negras;
   tablero = TableroGlobal;
@@ -74,6 +75,9 @@ void Benchmark() {
   const int32_t tipoFinales = TablaDeFinales.Tipo;
   if (megas != MEGAS_BENCH) CrearTransposicion(MEGAS_BENCH);
   TablaDeFinales.Tipo = 0;
+  const TipoSyzygy syzygy = OpcionesSyzygy;
+  OpcionesSyzygy.Hombres = 0;
+  OpcionesSyzygy.Limite = 0;
   // The signature is a one-thread figure: the helpers sit the bench out.
   PausarAuxiliares(1);
 
@@ -100,7 +104,7 @@ void Benchmark() {
     TipoJuego.Mate = 0;
     TipoJuego.ProfundidadMaxima = PROFUNDIDAD_BENCH + 1;
     NumeroMovimientosRaiz = 0;
-    Buscar();
+    Buscar(ObtenerTiempo());
     total += NodosUltimaBusqueda;
   }
   uint32_t ms = ObtenerTiempo() - inicio;
@@ -116,6 +120,7 @@ void Benchmark() {
   Negras = negras;
   TipoJuego = juego;
   TablaDeFinales.Tipo = tipoFinales;
+  OpcionesSyzygy = syzygy;
   PausarAuxiliares(0);
   if (megas != MEGAS_BENCH) CrearTransposicion(static_cast<int>(megas));
   A_Inicio(1);

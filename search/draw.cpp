@@ -1,4 +1,5 @@
-// The mate-score test and the draw test (fifty-move rule, repetition, material).
+// The mate-score test, the draw test (fifty-move rule, repetition, material) and the
+// scores of Syzygy results.
 // Writes no globals.
 #include "eval/eval.h"
 #include "search/search.h"
@@ -32,4 +33,20 @@ int EsTablaRepeticion(int saltarMaterial) {
     visto = 1;
   }
   return saltarMaterial ? 0 : EvaluarTablas();
+}
+
+// Returns the score of a Syzygy result (+2 win, +1 cursed win, 0 draw, -1 blessed loss,
+// -2 loss) at this ply and writes its bound for the table: a win is a lower bound (a mate
+// may still be found), a loss an upper bound, the rest exact.
+int PuntuacionSyzygy(int valor, int ply, int *cota) {
+  if (valor >= 2) {
+    *cota = COTA_INFERIOR;
+    return VALOR_TB - ply;
+  }
+  if (valor <= -2) {
+    *cota = COTA_SUPERIOR;
+    return ply - VALOR_TB;
+  }
+  *cota = COTA_EXACTA;
+  return valor == 0 ? PuntuacionTablas() : 2 * valor;
 }

@@ -46,12 +46,13 @@ void Iniciar_AlphaBeta() {
 }
 
 // Resets the search state after every search (0) and at "ucinewgame" (1, which also
-// empties the transposition table). The best and ponder moves are kept.
-// Runs in the main thread only, while no helper searches.
+// empties the transposition table, once no helper searches). The best and ponder moves
+// are kept. Runs in the main thread only.
 void A_Inicio(int completo) {
   ReiniciarHilo();
   VaciarContadoresAuxiliares();
   if (completo == 1) {
+    EsperarAuxiliares();
     LimpiarTransposicion();
   } else {
     int edad = TT_Opciones.Edad + 1;
@@ -209,10 +210,10 @@ static void ElegirJugadaLimitada() {
 
 // Runs the whole search of the current position at depths 1, 2, ... below
 // ProfundidadMaxima, prints the info lines and the bestmove line, then resets the
-// search state; called by the go command and the bench.
-void Buscar() {
+// search state; called by the go command (with the time its go was read) and the bench.
+void Buscar(uint32_t horaInicio) {
   TableroGlobal.Ply = 0;
-  TipoJuego.HoraInicio = ObtenerTiempo();
+  TipoJuego.HoraInicio = horaInicio;
   TipoJuego.Profundidad = 1;
   int enJaque = Jaque(TableroGlobal.Turno);
   int previo = 0;
@@ -223,6 +224,8 @@ void Buscar() {
   // A held search (infinite, ponder) has no clock, so its stops all come from the input.
   int paradaExterna = 0;
   if (NumeroMovimientosRaiz > 0 && !JugadasRaiz(1)) NumeroMovimientosRaiz = 0;
+  // Syzygy tables: a root they rank searches only the moves that keep its best result.
+  FiltrarRaizSyzygy(MovimientosRaiz, &NumeroMovimientosRaiz);
   // A checkmated or stalemated root has no move to search: its null move is the result,
   // held like any other under infinite or ponder.
   int sinJugadas = !JugadasRaiz(1);
@@ -234,8 +237,6 @@ void Buscar() {
   if (sinJugadas) {
     TipoJuego.MejorJugada = 0;
     TipoJuego.JugadaPonder = 0;
-  } else {
-    ArrancarAuxiliares();
   }
   while (!sinJugadas && TipoJuego.Profundidad < TipoJuego.ProfundidadMaxima) {
     // Step 1. One iteration inside the aspiration window.
@@ -288,12 +289,14 @@ void Buscar() {
     }
     // The node budget of a limited strength ends the search as the depth bound does.
     if (FuerzaAgotada(TipoJuego.Nodos + NodosAuxiliares())) break;
-    // Step 10.
+    // Step 10. The helpers join once the main thread has a move: waking them never
+    // delays the first iteration.
+    if (TipoJuego.Profundidad == 1) ArrancarAuxiliares();
     previo = puntos;
     TipoJuego.Profundidad++;
   }
-  // The helpers stop now; the bestmove does not wait for them (a helper the system has not
-  // scheduled could make it late), the return from the search does.
+  // The helpers stop now. Neither the bestmove nor the next search waits for them: a
+  // helper the system has not scheduled yet would make them late.
   DetenerAuxiliares();
   // A held search (infinite, ponder) that ended by itself, on a repeated mate score, the
   // depth bound or a root without moves, keeps its result until "stop" or "quit" (or a
@@ -306,7 +309,6 @@ void Buscar() {
   }
   ElegirJugadaLimitada();
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
-  PararAuxiliares();
   NodosUltimaBusqueda = TipoJuego.Nodos + NodosAuxiliares();
   A_Inicio(0);
 }

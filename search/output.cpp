@@ -75,12 +75,17 @@ void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int
     float q = static_cast<float>(nodos) / static_cast<float>(transcurrido);
     nps = static_cast<uint64_t>(q) * 1000;
   }
+  // A root the Syzygy tables rank shows their result, unless the search has found a mate.
+  if (ValorRaizSyzygy != SIN_RAIZ_SYZYGY && !EsPuntuacionMate(puntos)) {
+    int cotaTablas = 0;
+    puntos = PuntuacionSyzygy(ValorRaizSyzygy, 1, &cotaTablas);
+  }
   // The selective depth counts the plies of the deepest line the iteration looked at; the
   // nominal depth is one of them even where reductions kept every line shorter.
   printf("info depth %d seldepth %d", profundidad, seldepth > profundidad ? seldepth : profundidad);
   if (multipv > 0) printf(" multipv %d", multipv);
   printf(" time %u nodes %" PRIu64 " nps %" PRIu64 " ", transcurrido, nodos, nps);
-  if (TablaDeFinales.Tipo != 0) {
+  if (TablaDeFinales.Tipo != 0 || OpcionesSyzygy.Hombres > 0) {
     printf("tbhits %u hashfull %d score ", AciertosTablas + AciertosAuxiliares(),
            ObtenerHashCompleto());
   } else {
@@ -93,7 +98,7 @@ void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int
   }
   if (MostrarWdl) {
     int w, d, l;
-    ProbabilidadesWdl(puntos, MaterialWdl(), &w, &d, &l);
+    ProbabilidadesLinea(puntos, &w, &d, &l);
     printf(" wdl %d %d %d", w, d, l);
   }
   if (!EsPuntuacionMate(puntos)) {

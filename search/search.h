@@ -2,6 +2,7 @@
 // evaluation, ordering, quiescence, principal variation search, iterative deepening, output.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,11 @@ int EsPuntuacionMate(int puntos);    // 1 for a mate score (+-32000 excluded)
 // that drawn lines are not all scored alike; never 0. Both searches use it.
 inline int PuntuacionTablas() { return 1 - static_cast<int>(TipoJuego.Nodos & 2); }
 int EsTablaRepeticion(int saltarMaterial);  // 1 for fifty-move rule, repetition or material draw
+// Syzygy results: a table win at ply p scores VALOR_TB - p and a table loss its negative,
+// above every evaluation and below every mate score; a cursed win (blessed loss) under the
+// fifty-move rule scores +2 (-2), beside the draw scores.
+constexpr int VALOR_TB = 30000;
+int PuntuacionSyzygy(int valor, int ply, int *cota);  // score and table bound of a result +2..-2
 
 // --- Transposition table (tt.cpp). 3-entry buckets of 16-byte entries, addressed by
 // Clave mod NumeroCubetas. Megas is written by the Hash option and CrearTransposicion;
@@ -37,7 +43,8 @@ constexpr int ENTRADAS_CUBETA = 3;   // entries per bucket (48 bytes)
 struct TipoOpcionesTT {
   uint32_t Megas;             // table size in MB, 2..2048 (option Hash)
   uint32_t NumeroCubetas;     // buckets: trunc(Megas * 1048576 / 48)
-  int16_t  Edad;              // age of the current search, 1..127
+  std::atomic<int16_t> Edad;  // age of the current search, 1..127 (helpers still ending the
+                              // last search read it while the main thread moves it on)
 };
 extern TipoOpcionesTT TT_Opciones;
 extern POR_HILO uint32_t TT_Ocupadas;  // entries this thread newly used in this search (hashfull)
@@ -224,8 +231,9 @@ void ImprimirMejorJugada(int32_t mejor, int32_t ponder);  // the "bestmove" line
 extern POR_HILO int vp_Ev[64];                        // static evaluation per ply of the path
 extern POR_HILO int selDepth;                         // deepest ply entered since the root call
 extern const int HistoricoFutilityPoda[2];   // {81, 10} by Mejorando
-extern int32_t MovimientosRaiz[MAX_JUGADAS]; // go searchmoves: the root tries only these
-extern int NumeroMovimientosRaiz;            // 0 = every move; set by each go and the bench
+extern POR_HILO int32_t MovimientosRaiz[MAX_JUGADAS]; // go searchmoves: the root tries only these
+extern POR_HILO int NumeroMovimientosRaiz;   // 0 = every move; set by each go and the bench,
+                                             // copied to each helper with the root
 int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull);
 int FigurasAdversarioNull(int bando);        // 1 when bando has a knight, bishop, rook or queen
 int ReduccionNull(int profundidad, int estatica, int beta);  // null-move R
@@ -270,7 +278,8 @@ int ElegirLineaFuerza(const int *puntos, int n);  // index of the line to play, 
 // --- Win, draw and loss odds (wdl.cpp), shown with UCI_ShowWDL
 extern int MostrarWdl;                       // 1: info lines carry "wdl W D L"
 int MaterialWdl();                           // both sides' material in pawns (1, 3, 3, 5, 9)
-int EsPuntuacionDecisiva(int puntos);        // +1 proven win, -1 proven loss, 0 otherwise
+int EsPuntuacionDecisiva(int puntos);        // +1 proven win (mate, table), -1 proven loss, 0 otherwise
+void ProbabilidadesLinea(int puntos, int *w, int *d, int *l);  // an info line's: also the root's table draw
 void ProbabilidadesWdl(int puntos, int material, int *w, int *d, int *l);  // per mille, sum 1000
 
 // --- Start-up, per-search reset and the driver
@@ -281,7 +290,7 @@ int  LimpiarTransposicion();       // empties every entry
 void LiberarMemoria();             // frees the table at shutdown
 void A_Inicio(int completo);       // per-search reset; 1 also clears the table
 void ReiniciarHilo();              // the calling thread's part of it: counters, PV, history
-void Buscar();                     // whole search of the current position, prints bestmove
+void Buscar(uint32_t horaInicio);  // whole search of the current position from that clock start, prints bestmove
 void Benchmark();                  // the "bench" command: fixed-depth searches, node signature
 extern const char *const PosicionesBench[];  // its positions (FEN), standard chess
 extern const int NUMERO_BENCH;
@@ -293,16 +302,19 @@ constexpr int MAX_HILOS = 128;               // Threads option maximum
 extern POR_HILO int HiloAuxiliar;            // 0 in the main thread, i in helper i
 void CrearHilos(int n);            // n search threads in all (Threads option; 1 at shutdown)
 extern int HilosSimularFallo;      // tests only: helper i >= this is refused as by the system; 0 = none
+extern std::atomic<int> HilosSimularDemora;  // tests only: ms the next helper to take a search
+                                            // sleeps in it (then back to 0); 0 = none
 int  NumeroHilos();                // search threads, the main one included
-void ArrancarAuxiliares();         // main thread, search start: helpers search its root
-void DetenerAuxiliares();          // main thread, search end: helpers stop soon
-void PararAuxiliares();            // main thread, after the bestmove: returns once all have stopped
-int  AuxiliaresBuscando();         // helpers still in the current search; 0 between searches
+void ArrancarAuxiliares();         // main thread, after its first iteration: idle helpers search its root
+void DetenerAuxiliares();          // main thread, search end: helpers stop at their next check
+void EsperarAuxiliares();          // main thread, before a command that changes what helpers read:
+                                   // returns once none searches
+int  AuxiliaresBuscando();         // helpers that have a search and have not ended it
 void PausarAuxiliares(int pausa);  // 1 while the bench runs: it searches on one thread
 void ComprobarAuxiliar();          // a helper's clock check: publish counters, take the stop
 uint64_t NodosAuxiliares();        // helpers' published counters of this search, summed
 uint32_t OcupadasAuxiliares();
 uint32_t AciertosAuxiliares();
-void VaciarContadoresAuxiliares(); // those counters to 0; by A_Inicio, helpers idle
+void VaciarContadoresAuxiliares(); // those counters end with the search; by A_Inicio
 int  SaltarProfundidad(int i, int d);  // 1 when helper i leaves depth d to the others
 void BuscarAuxiliar();             // a helper's iterative deepening, no output

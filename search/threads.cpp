@@ -1,9 +1,15 @@
 // The helper threads of the search and their pool, started by the Threads option.
 // Owns HiloAuxiliar and the helpers' published counters; writes the helpers' own records.
+#include <linux/futex.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
+#include <climits>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -13,37 +19,41 @@
 
 POR_HILO int HiloAuxiliar = 0;
 int HilosSimularFallo = 0;
+std::atomic<int> HilosSimularDemora{0};
 
 namespace {
 
-// One helper and the counters it publishes for the main thread's info lines and limits.
+// A helper's state, moved by the main thread and the helper in turn:
+//   LIBRE --main--> ASIGNADO --helper--> BUSCANDO --helper--> LIBRE
+//   ASIGNADO --main--> LIBRE (taken back before the helper woke)   LIBRE --main--> SALIR
+// The main thread writes a helper's root only while it is LIBRE, so a helper still busy
+// with an earlier search (not yet scheduled to see its stop) never holds the main thread
+// up: the next search goes on without it. Helpers sleep on this word (a futex).
+enum : int { LIBRE = 0, ASIGNADO = 1, BUSCANDO = 2, SALIR = 3 };
+
+// One helper: its state, its stop, its root and the counters it publishes.
 struct TipoAuxiliar {
   std::thread Hilo;
+  std::atomic<int> Estado{LIBRE};
+  std::atomic<int> Detener{0};    // 1: end the search now (set by the main thread)
   std::atomic<uint64_t> Nodos{0};
   std::atomic<uint32_t> Ocupadas{0};
   std::atomic<uint32_t> Aciertos{0};
+  bool EnBusqueda = false;        // main thread only: it searches the main thread's current search
+  // The root, written by the main thread while Estado is LIBRE, read by the helper once it
+  // has taken the search.
+  TipoTablero Tablero;
+  TipoBando Blancas, Negras;
+  TipoControl Juego;
+  int NumeroRaiz = 0;
+  int32_t Raiz[MAX_JUGADAS];
 };
+static_assert(sizeof(std::atomic<int>) == sizeof(int), "a futex word is an int");
 
 // The pool. It is never destroyed: a program that ends without CrearHilos(1) (a test
-// process) must not run the destructors of joinable threads or of a condition variable
-// that helpers wait on.
-struct TipoPool {
-  std::vector<std::unique_ptr<TipoAuxiliar>> auxiliares;  // written by the main thread only
-  std::mutex cerrojo;                  // guards the fields below down to the root records
-  std::condition_variable aviso;       // helpers wait on it for a search or the end
-  std::condition_variable terminados;  // the main thread waits on it for the helpers
-  uint64_t numeroBusqueda = 0;         // grows by one for every search the helpers run
-  int activos = 0;                     // helpers still in the current search
-  bool salirHilos = false;
-  // The root the helpers copy; written under cerrojo before numeroBusqueda grows.
-  TipoTablero tableroRaiz;
-  TipoBando blancasRaiz, negrasRaiz;
-  TipoControl juegoRaiz;
-};
-TipoPool &pool = *new TipoPool;
-auto &auxiliares = pool.auxiliares;
+// process) must not run the destructors of joinable threads.
+std::vector<std::unique_ptr<TipoAuxiliar>> &auxiliares = *new std::vector<std::unique_ptr<TipoAuxiliar>>;
 
-std::atomic<int> detenerAuxiliares{0};  // 1: every helper ends its search
 int enPausa = 0;                        // 1 while the bench runs: no helper starts
 POR_HILO TipoAuxiliar *propio = nullptr;
 
@@ -53,46 +63,80 @@ POR_HILO TipoAuxiliar *propio = nullptr;
 constexpr int kSaltos[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
 constexpr int kFases[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
 
+// Sleeps while the word holds valor (returns at once when it no longer does).
+void EsperarPalabra(std::atomic<int> &palabra, int valor) {
+  syscall(SYS_futex, reinterpret_cast<int *>(&palabra), FUTEX_WAIT_PRIVATE, valor, nullptr, nullptr, 0);
+}
+// Wakes whoever sleeps on the word; called after the word was changed.
+void DespertarPalabra(std::atomic<int> &palabra) {
+  syscall(SYS_futex, reinterpret_cast<int *>(&palabra), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// The CPUs this process may run on.
+int CpusDisponibles() {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+  return CPU_COUNT(&cpus);
+}
+
+// More search threads than CPUs: each helper takes the lowest priority (nice 19, about 1/70
+// of the main thread's share of a CPU), so that the main thread, which keeps the clock, is
+// never queued behind its own helpers. A thread may always lower its own priority; it can
+// never raise it again, and never needs to. The ThreadSanitizer build keeps every thread at
+// one priority: its runtime's own locks would make the main thread wait for a helper that
+// the system hardly runs.
+void BajarPrioridad() {
+#if !defined(__SANITIZE_THREAD__)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
+}
+
 void Publicar() {
   propio->Nodos.store(TipoJuego.Nodos, std::memory_order_relaxed);
   propio->Ocupadas.store(TT_Ocupadas, std::memory_order_relaxed);
   propio->Aciertos.store(AciertosTablas, std::memory_order_relaxed);
 }
 
-// A helper's life: wait for a search, copy the root, search it, report, until the end.
-// vista is the number of the last search when the helper was made: it waits for the next.
-void Bucle(int indice, TipoAuxiliar *a, uint64_t vista) {
+// A helper's life: wait for a search, copy its root, search it, report, until the end.
+void Bucle(int indice, TipoAuxiliar *a, bool prioridadBaja) {
   HiloAuxiliar = indice;
   propio = a;
-  std::unique_lock<std::mutex> l(pool.cerrojo);
+  SondeoConEspera = 1;
+  if (prioridadBaja) BajarPrioridad();
   for (;;) {
-    pool.aviso.wait(l, [&] { return pool.salirHilos || pool.numeroBusqueda != vista; });
-    if (pool.salirHilos) return;
-    vista = pool.numeroBusqueda;
-    TableroGlobal = pool.tableroRaiz;
-    Blancas = pool.blancasRaiz;
-    Negras = pool.negrasRaiz;
-    TipoJuego = pool.juegoRaiz;
-    l.unlock();
+    int estado = a->Estado.load(std::memory_order_acquire);
+    if (estado == SALIR) return;
+    if (estado != ASIGNADO) {
+      EsperarPalabra(a->Estado, estado);
+      continue;
+    }
+    if (!a->Estado.compare_exchange_strong(estado, BUSCANDO, std::memory_order_acq_rel)) continue;
+    TableroGlobal = a->Tablero;
+    Blancas = a->Blancas;
+    Negras = a->Negras;
+    TipoJuego = a->Juego;
+    NumeroMovimientosRaiz = a->NumeroRaiz;
+    for (int k = 0; k < a->NumeroRaiz; k++) MovimientosRaiz[k] = a->Raiz[k];
+    int demora = HilosSimularDemora.load();
+    if (demora > 0 && HilosSimularDemora.compare_exchange_strong(demora, 0))
+      std::this_thread::sleep_for(std::chrono::milliseconds(demora));
     ReiniciarHilo();
     BuscarAuxiliar();
     Publicar();
-    ReiniciarHilo();
-    l.lock();
-    if (--pool.activos == 0) pool.terminados.notify_all();
+    a->Estado.store(LIBRE, std::memory_order_release);
+    DespertarPalabra(a->Estado);
   }
 }
 
-// Ends and joins every helper; they are all idle between searches.
+// Ends and joins every helper.
 void TerminarAuxiliares() {
-  {
-    std::lock_guard<std::mutex> g(pool.cerrojo);
-    pool.salirHilos = true;
+  EsperarAuxiliares();
+  for (auto &a : auxiliares) {
+    a->Estado.store(SALIR, std::memory_order_release);
+    DespertarPalabra(a->Estado);
   }
-  pool.aviso.notify_all();
   for (auto &a : auxiliares) a->Hilo.join();
   auxiliares.clear();
-  pool.salirHilos = false;
 }
 
 }  // namespace
@@ -105,13 +149,14 @@ void CrearHilos(int n) {
   if (n > MAX_HILOS) n = MAX_HILOS;
   if (static_cast<int>(auxiliares.size()) == n - 1) return;
   TerminarAuxiliares();
+  const bool prioridadBaja = n > CpusDisponibles();
   for (int i = 1; i < n; i++) {
     auxiliares.push_back(std::make_unique<TipoAuxiliar>());
     TipoAuxiliar *a = auxiliares.back().get();
     try {
       if (HilosSimularFallo > 0 && i >= HilosSimularFallo)
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-      a->Hilo = std::thread(Bucle, i, a, pool.numeroBusqueda);
+      a->Hilo = std::thread(Bucle, i, a, prioridadBaja);
     } catch (const std::system_error &) {
       auxiliares.pop_back();
       break;
@@ -122,39 +167,66 @@ void CrearHilos(int n) {
 // Returns the number of search threads, the main thread included.
 int NumeroHilos() { return static_cast<int>(auxiliares.size()) + 1; }
 
-// Called by the main thread at the start of a search: every helper starts on a copy of
-// the current position and control record. Does nothing without helpers or in the bench.
+// Called by the main thread once its first iteration has given it a move: every idle
+// helper starts on a copy of the current position, control record and root move list.
+// A helper still ending an earlier search is left out of this one. Does nothing without
+// helpers or in the bench.
 void ArrancarAuxiliares() {
   if (auxiliares.empty() || enPausa) return;
-  {
-    std::lock_guard<std::mutex> g(pool.cerrojo);
-    pool.tableroRaiz = TableroGlobal;
-    pool.blancasRaiz = Blancas;
-    pool.negrasRaiz = Negras;
-    pool.juegoRaiz = TipoJuego;
-    detenerAuxiliares.store(0, std::memory_order_relaxed);
-    pool.activos = static_cast<int>(auxiliares.size());
-    pool.numeroBusqueda++;
+  for (auto &p : auxiliares) {
+    TipoAuxiliar &a = *p;
+    a.EnBusqueda = false;
+    int estado = a.Estado.load(std::memory_order_acquire);
+    if (estado == ASIGNADO && a.Estado.compare_exchange_strong(estado, LIBRE, std::memory_order_acq_rel))
+      estado = LIBRE;
+    if (estado != LIBRE) continue;
+    a.Tablero = TableroGlobal;
+    a.Blancas = Blancas;
+    a.Negras = Negras;
+    a.Juego = TipoJuego;
+    a.NumeroRaiz = NumeroMovimientosRaiz;
+    for (int k = 0; k < NumeroMovimientosRaiz; k++) a.Raiz[k] = MovimientosRaiz[k];
+    a.Nodos.store(0, std::memory_order_relaxed);
+    a.Ocupadas.store(0, std::memory_order_relaxed);
+    a.Aciertos.store(0, std::memory_order_relaxed);
+    a.Detener.store(0, std::memory_order_relaxed);
+    a.EnBusqueda = true;
+    a.Estado.store(ASIGNADO, std::memory_order_release);
+    DespertarPalabra(a.Estado);
   }
-  pool.aviso.notify_all();
 }
 
-// Called by the main thread when its search ends: every helper stops within 1024 nodes.
-void DetenerAuxiliares() { detenerAuxiliares.store(1, std::memory_order_relaxed); }
+// Called by the main thread when its search ends: every helper stops at its next check.
+void DetenerAuxiliares() {
+  for (auto &a : auxiliares) a->Detener.store(1, std::memory_order_relaxed);
+}
 
-// Called by the main thread after its search: returns once every helper has stopped, so
-// that the table and the root records are the main thread's again.
-void PararAuxiliares() {
-  if (auxiliares.empty()) return;
+// Returns once no helper searches, every helper told to stop: the table, the tablebases
+// and the options the helpers read are then the main thread's alone. Called before the
+// commands that change them, never between one go and the next.
+void EsperarAuxiliares() {
   DetenerAuxiliares();
-  std::unique_lock<std::mutex> l(pool.cerrojo);
-  pool.terminados.wait(l, [] { return pool.activos == 0; });
+  for (auto &a : auxiliares) {
+    for (;;) {
+      int estado = a->Estado.load(std::memory_order_acquire);
+      if (estado == ASIGNADO) {
+        if (a->Estado.compare_exchange_strong(estado, LIBRE, std::memory_order_acq_rel)) break;
+        continue;
+      }
+      if (estado != BUSCANDO) break;
+      EsperarPalabra(a->Estado, BUSCANDO);
+    }
+  }
 }
 
-// The helpers that have not yet ended the current search; 0 between searches.
+// The helpers that have taken or been given a search and not yet ended it.
 int AuxiliaresBuscando() {
-  std::lock_guard<std::mutex> g(pool.cerrojo);
-  return pool.activos;
+  int n = 0;
+  for (const auto &a : auxiliares) {
+    const int estado = a->Estado.load(std::memory_order_acquire);
+    n += estado == ASIGNADO || estado == BUSCANDO;
+  }
+  return n;
 }
 
 // 1 keeps the helpers out of the searches that follow (the bench), 0 lets them in again.
@@ -164,27 +236,25 @@ void PausarAuxiliares(int pausa) { enPausa = pausa; }
 // and take the main thread's stop.
 void ComprobarAuxiliar() {
   Publicar();
-  if (detenerAuxiliares.load(std::memory_order_relaxed)) TipoJuego.Detener = 1;
+  if (propio->Detener.load(std::memory_order_relaxed)) TipoJuego.Detener = 1;
 }
 
-// The helpers' published counters of the current search, summed; 0 without helpers.
+// The counters published by the helpers of the current search, summed; 0 without helpers
+// and between searches.
 template <typename T>
 static T Sumar(std::atomic<T> TipoAuxiliar::*contador) {
   T n = 0;
-  for (const auto &a : auxiliares) n += ((*a).*contador).load(std::memory_order_relaxed);
+  for (const auto &a : auxiliares)
+    if (a->EnBusqueda) n += ((*a).*contador).load(std::memory_order_relaxed);
   return n;
 }
 uint64_t NodosAuxiliares() { return Sumar(&TipoAuxiliar::Nodos); }
 uint32_t OcupadasAuxiliares() { return Sumar(&TipoAuxiliar::Ocupadas); }
 uint32_t AciertosAuxiliares() { return Sumar(&TipoAuxiliar::Aciertos); }
 
-// Clears the published counters; by the main thread's per-search reset, helpers idle.
+// Ends the counting of the search that has finished; by the main thread's per-search reset.
 void VaciarContadoresAuxiliares() {
-  for (auto &a : auxiliares) {
-    a->Nodos.store(0, std::memory_order_relaxed);
-    a->Ocupadas.store(0, std::memory_order_relaxed);
-    a->Aciertos.store(0, std::memory_order_relaxed);
-  }
+  for (auto &a : auxiliares) a->EnBusqueda = false;
 }
 
 // 1 when helper i leaves iteration depth d to the others.

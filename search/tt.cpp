@@ -74,6 +74,7 @@ static EntradaTT *ReservarBloque(size_t bytes) {
 // Called at start-up (16 MB) and by the Hash option: frees the old table and allocates
 // an empty one of megas MB (taken as unsigned, clamped to 2..2048).
 void CrearTransposicion(int megas) {
+  EsperarAuxiliares();  // no helper may probe the old table
   uint32_t m = static_cast<uint32_t>(megas);
   if (m < 2) m = 2;
   if (m > 2048) m = 2048;

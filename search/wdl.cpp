@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "search/search.h"
+#include "tablebases/tablebases.h"
 
 int MostrarWdl = 0;
 
@@ -42,10 +43,26 @@ int MaterialWdl() {
   return total;
 }
 
-// The scores that are proven results rather than estimates: mates for either side.
+// The scores that are proven results rather than estimates: mates, and the Syzygy wins
+// and losses found in the search (VALOR_TB - ply, above every evaluation), for either side.
 int EsPuntuacionDecisiva(int puntos) {
-  if (!EsPuntuacionMate(puntos)) return 0;
+  const int absoluto = puntos < 0 ? -puntos : puntos;
+  const int tablas = absoluto >= VALOR_TB - PLY_MAXIMO - 1 && absoluto <= VALOR_TB;
+  if (!EsPuntuacionMate(puntos) && !tablas) return 0;
   return puntos > 0 ? 1 : -1;
+}
+
+void ProbabilidadesLinea(int puntos, int *w, int *d, int *l) {
+  // A root the Syzygy tables rank as a draw (cursed wins and blessed losses included) shows
+  // their result unless the search found a mate.
+  if (ValorRaizSyzygy != SIN_RAIZ_SYZYGY && ValorRaizSyzygy > -2 && ValorRaizSyzygy < 2 &&
+      !EsPuntuacionMate(puntos)) {
+    *w = 0;
+    *d = 1000;
+    *l = 0;
+    return;
+  }
+  ProbabilidadesWdl(puntos, MaterialWdl(), w, d, l);
 }
 
 void ProbabilidadesWdl(int puntos, int material, int *w, int *d, int *l) {

@@ -7,7 +7,7 @@
 
 #include "search/search.h"
 
-int Salir = 0;
+std::atomic<int> Salir{0};
 int CodigoSalida = 0;
 POR_HILO TipoControl TipoJuego;
 int RetenerMejorJugada = 0;
@@ -26,26 +26,36 @@ uint32_t TiempoTrascurrido(TipoControl *juego) {
   return ObtenerTiempo() - juego->HoraInicio;
 }
 
-// The smaller of a budget (first rounded to float) and the time left on the clock.
-static float MenorPresupuesto(double presupuesto, int32_t restante) {
+// Share of the clock left after the margin that no budget passes, so that a move never
+// spends more than half of what it has and the reserve grows with the increment.
+constexpr double PARTE_RELOJ = 0.5;
+// Longer horizons count as this many moves: a huge movestogo still gives a budget.
+constexpr int MOVESTOGO_MAXIMO = 50;
+
+// The smaller of a budget (first rounded to float) and the cap.
+static float MenorPresupuesto(double presupuesto, float tope) {
   float valor = static_cast<float>(presupuesto);
-  return valor < static_cast<float>(restante) ? valor : static_cast<float>(restante);
+  return valor < tope ? valor : tope;
 }
 
 // Sets the three clock-mode budgets from the side's time and increment; called by "go".
+// movestogo 0 (or less) means none was given.
 int TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento) {
   juego->Inestabilidad = 0;
   int32_t restante = tiempo - juego->MargenTiempo;
+  // A clock already below the margin keeps its negative budgets: one iteration, then stop.
+  const float tope = restante > 0 ? static_cast<float>(PARTE_RELOJ * restante) : static_cast<float>(restante);
+  if (movestogo > MOVESTOGO_MAXIMO) movestogo = MOVESTOGO_MAXIMO;
   if (movestogo > 0) {
     int32_t porJugada = restante / movestogo;
-    juego->TiempoObjetivo = MenorPresupuesto(incremento + 0.67 * porJugada, restante);
-    juego->TiempoLimite = MenorPresupuesto(static_cast<double>(porJugada) + incremento, restante);
-    juego->TiempoMaximo = MenorPresupuesto(incremento + 2.0 * porJugada, restante);
+    juego->TiempoObjetivo = MenorPresupuesto(incremento + 0.67 * porJugada, tope);
+    juego->TiempoLimite = MenorPresupuesto(static_cast<double>(porJugada) + incremento, tope);
+    juego->TiempoMaximo = MenorPresupuesto(incremento + 2.0 * porJugada, tope);
   } else {
     double s = restante + 25.0 * incremento;
-    juego->TiempoObjetivo = MenorPresupuesto(0.9 * s / 50, restante);
-    juego->TiempoLimite = MenorPresupuesto(2 * s / 50, restante);
-    juego->TiempoMaximo = MenorPresupuesto(3 * s / 50, restante);
+    juego->TiempoObjetivo = MenorPresupuesto(0.9 * s / 50, tope);
+    juego->TiempoLimite = MenorPresupuesto(2 * s / 50, tope);
+    juego->TiempoMaximo = MenorPresupuesto(3 * s / 50, tope);
   }
   return 1;
 }

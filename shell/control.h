@@ -2,6 +2,7 @@
 // and the input polling done during a search.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Marks the records of one search (the board, the side records, the control record, the
@@ -11,8 +12,9 @@
 // and the engine is one executable, so an access costs what a global's does.
 #define POR_HILO __thread __attribute__((tls_model("local-exec")))
 
-// 1 once the program is to end after the current command.
-extern int Salir;
+// 1 once the program is to end after the current command. Atomic: a helper thread sets it
+// on an internal error while the main thread reads it.
+extern std::atomic<int> Salir;
 // The program's exit status: 0, or 1 once a failure has ended it (no hash table).
 extern int CodigoSalida;
 

@@ -134,7 +134,7 @@ int LimitesBusqueda(char *texto) {
       case 1: tiempo[0] = Presente(v); break;
       case 2: incremento[1] = Presente(v); break;
       case 3: incremento[0] = Presente(v); break;
-      case 4: movestogo = Presente(v); break;
+      case 4: movestogo = v > 0 ? v : 0; break;  // 0 or less: no movestogo
       case 5: movetime = Presente(v); break;
       case 6: TipoJuego.ProfundidadMaxima = v >= 1 ? (v >= 31 ? 32 : v + 1) : 2; break;
       default:
@@ -210,6 +210,8 @@ void PonderHit() {
 
 // Answers "go": a book move at once, otherwise the search under the given limits.
 void InicioBusqueda(char *texto) {
+  // The clock runs from the moment the go is read, the book's answer time included.
+  const uint32_t inicio = ObtenerTiempo();
   TipoJuego.Mate = 0;
   LimitesBusqueda(texto);
   // The book answers at once, so only a go that would end by itself asks it; a pondering
@@ -217,7 +219,7 @@ void InicioBusqueda(char *texto) {
   if (!goTerminaSolo || !RespuestaLibro()) {
     LineasPV = OpcionMultiPV;
     EloLimitado = OpcionLimitarFuerza == 1 ? OpcionElo : 0;
-    Buscar();
+    Buscar(inicio);
     LineasPV = 1;
     EloLimitado = 0;
   }

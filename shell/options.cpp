@@ -1,6 +1,6 @@
 // The engine options: defaults, the option lines of "uci" and the setoption handlers. Owns
 // OpcionMultiPV, OpcionPonder, OpcionLimitarFuerza, OpcionElo; writes MostrarWdl, TT_Opciones,
-// LibroSql, TablaDeFinales, TipoJuego.
+// LibroSql, TablaDeFinales, OpcionesSyzygy, TipoJuego.
 #include <strings.h>
 
 #include <cstdio>
@@ -54,6 +54,11 @@ void IniciarConfiguracion() {
   TablaDeFinales.CacheCambiada = 0;
   TablaDeFinales.Limite = 5;
   TablaDeFinales.Cache = 16;
+  OpcionesSyzygy.ProfundidadSondeo = 1;
+  OpcionesSyzygy.Regla50 = 1;
+  OpcionesSyzygy.LimiteSondeo = 7;
+  OpcionesSyzygy.Hombres = 0;
+  ActualizarLimiteSyzygy();
   OpcionMultiPV = 1;
   OpcionPonder = 0;
   OpcionLimitarFuerza = 0;
@@ -80,8 +85,13 @@ void ImprimirOpciones() {
                   "option name OwnBookLimit type spin default %d min 2 max 10\n", LibroSql.LimiteLibro);
     Linea(texto);
   }
+  // One margin under two names; each line keeps the value within its own range.
   std::snprintf(texto, sizeof texto,
                 "option name PreventTimeout type spin default %d min 0 max 500\n",
+                TipoJuego.MargenTiempo < 500 ? TipoJuego.MargenTiempo : 500);
+  Linea(texto);
+  std::snprintf(texto, sizeof texto,
+                "option name Move Overhead type spin default %d min 0 max 5000\n",
                 TipoJuego.MargenTiempo);
   Linea(texto);
   int tipo = TablaDeFinales.Tipo >= 0 && TablaDeFinales.Tipo <= 3 ? TablaDeFinales.Tipo : 0;
@@ -112,6 +122,18 @@ void ImprimirOpciones() {
   Linea("option name Clear Hash type button\n");
   std::snprintf(texto, sizeof texto, "option name Threads type spin default %d min 1 max %d\n",
                 NumeroHilos(), MAX_HILOS);
+  Linea(texto);
+  // The path may be of any length: printed as it is.
+  std::printf("option name SyzygyPath type string default %s\n",
+              RutaTablasSyzygy()[0] ? RutaTablasSyzygy() : "<empty>");
+  std::fflush(stdout);
+  std::snprintf(texto, sizeof texto, "option name SyzygyProbeDepth type spin default %d min 1 max 100\n",
+                OpcionesSyzygy.ProfundidadSondeo);
+  Linea(texto);
+  Linea(OpcionesSyzygy.Regla50 == 1 ? "option name Syzygy50MoveRule type check default true\n"
+                                    : "option name Syzygy50MoveRule type check default false\n");
+  std::snprintf(texto, sizeof texto, "option name SyzygyProbeLimit type spin default %d min 0 max 7\n",
+                OpcionesSyzygy.LimiteSondeo);
   Linea(texto);
   Linea(OpcionLimitarFuerza == 1 ? "option name UCI_LimitStrength type check default true\n"
                                  : "option name UCI_LimitStrength type check default false\n");
@@ -194,6 +216,13 @@ static int AvisoCargada(const char *valor, int cargada) {
               NOMBRES_TIPO[tipo], valor);
   }
   return cargada;
+}
+
+// The name GUIs and bots look for: the same margin as PreventTimeout, held to 0..5000.
+static void OpcionMoveOverhead(const char *valor) {
+  int32_t v = ConvertirEntero(valor);
+  TipoJuego.MargenTiempo = v < 0 ? 0 : (v > 5000 ? 5000 : v);
+  if (TipoJuego.MargenTiempo != v) AvisoRango("Move Overhead", valor, 0, 5000, TipoJuego.MargenTiempo);
 }
 
 // Kind selection: a library missing at start is loaded by the first choice of its kind,
@@ -323,6 +352,32 @@ static void OpcionHilos(const char *valor) {
   if (NumeroHilos() < pedidos) AvisoInfo("%d of %d threads started", NumeroHilos(), pedidos);
 }
 
+// SyzygyPath: the folders, ":"-separated, loaded at once; "<empty>" or no value frees the
+// tables.
+static void OpcionRutaSyzygy(const char *valor) { CargarSyzygy(valor); }
+
+// The spins of the Syzygy options keep out-of-range values at the nearer end, and say so.
+static int32_t SpinSyzygy(const char *nombre, const char *valor, int32_t minimo, int32_t maximo) {
+  const int32_t v = ConvertirEntero(valor);
+  const int32_t usado = v < minimo ? minimo : (v > maximo ? maximo : v);
+  if (usado != v) AvisoRango(nombre, valor, minimo, maximo, usado);
+  return usado;
+}
+
+static void OpcionProfundidadSyzygy(const char *valor) {
+  OpcionesSyzygy.ProfundidadSondeo = SpinSyzygy("SyzygyProbeDepth", valor, 1, 100);
+}
+
+static void OpcionRegla50Syzygy(const char *valor) {
+  const int v = ValorCheck("Syzygy50MoveRule", valor, OpcionesSyzygy.Regla50);
+  if (v >= 0) OpcionesSyzygy.Regla50 = v;
+}
+
+static void OpcionLimiteSyzygy(const char *valor) {
+  OpcionesSyzygy.LimiteSondeo = SpinSyzygy("SyzygyProbeLimit", valor, 0, 7);
+  ActualizarLimiteSyzygy();
+}
+
 // The button: the next search is a fresh one, as after "ucinewgame", on the same position
 // and with the table kept in place.
 static void BotonLimpiarHash() { A_Inicio(1); }
@@ -338,11 +393,12 @@ int EjecutarSetOption(char *linea) {
     const char *nombre;
     void (*manejador)(const char *valor);
   };
-  static const Opcion opciones[17] = {
+  static const Opcion opciones[22] = {
       {"Hash", OpcionHash},
       {"OwnBook", OpcionOwnBook},
       {"OwnBookLimit", OpcionOwnBookLimit},
       {"PreventTimeout", OpcionPreventTimeout},
+      {"Move Overhead", OpcionMoveOverhead},
       {"EndGamesTableBases", OpcionTablas},
       {"EndGamesTableBasesPath", OpcionRuta},
       {"EndGamesTableBasesLimit", OpcionLimiteTablas},
@@ -352,6 +408,10 @@ int EjecutarSetOption(char *linea) {
       {"MultiPV", OpcionLineasPV},
       {"Ponder", OpcionPonderar},
       {"Threads", OpcionHilos},
+      {"SyzygyPath", OpcionRutaSyzygy},
+      {"SyzygyProbeDepth", OpcionProfundidadSyzygy},
+      {"Syzygy50MoveRule", OpcionRegla50Syzygy},
+      {"SyzygyProbeLimit", OpcionLimiteSyzygy},
       {"Clear Hash", nullptr},
       {"UCI_LimitStrength", OpcionLimitarFuerzaJuego},
       {"UCI_Elo", OpcionEloJuego},
@@ -369,15 +429,18 @@ int EjecutarSetOption(char *linea) {
     const char *tras = nombre + largo;
     if (o.manejador == nullptr) {
       if (*tras != '\0' && *tras != ' ') continue;
-      BotonLimpiarHash();
+      BotonLimpiarHash();  // A_Inicio(1) waits for the helpers
       return 1;
     }
     if (std::strncmp(tras, " value ", 7) == 0) {
+      // Helpers still ending the last search read the table and the tablebase settings.
+      EsperarAuxiliares();
       o.manejador(tras + 7);
       return 1;
     }
     // The reader drops the blank after a final "value": the value is the empty text.
     if (std::strcmp(tras, " value") == 0) {
+      EsperarAuxiliares();
       o.manejador("");
       return 1;
     }

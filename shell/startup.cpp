@@ -25,6 +25,7 @@ void IniciarMotor() {
   LibroSql.SqliteCargada = Cargar_sqlite_dll();
   TablaDeFinales.ScorpioCargada = Cargar_egbb_dll();
   TablaDeFinales.GaviotaCargada = Cargar_gaviota_dll();
+  TablaDeFinales.SyzygyCargada = Cargar_syzygy_dll();
   UciNewGame();
 }
 
@@ -33,6 +34,7 @@ void IniciarMotor() {
 void TerminarMotor() {
   CrearHilos(1);
   LiberarMemoria();
+  Descargar_syzygy_dll();
   Descargar_gaviota_dll();
   Descargar_egbb_dll();
   Descargar_sqlite_dll();

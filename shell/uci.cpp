@@ -30,6 +30,7 @@ void ComandoIsReady() {
   if (TablaDeFinales.Tipo != 0 && (TablaDeFinales.TipoCambiado == 1 ||
                                    TablaDeFinales.RutaCambiada == 1 ||
                                    TablaDeFinales.CacheCambiada == 1)) {
+    EsperarAuxiliares();  // no helper may probe the tables while they reload
     if (TablaDeFinales.Tipo == 2) CargarGaviotaTB();
     else if (TablaDeFinales.Tipo == 3) CargarEgbb();
   }

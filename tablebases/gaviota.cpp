@@ -203,7 +203,8 @@ int Probar_gaviota(int *valor) {
 
   // 5. The cache first; the files only when the cache does not have it.
   unsigned info = 0, plies = 0;
-  std::unique_lock<std::mutex> sondeo(CerrojoSondeo);
+  std::unique_lock<std::mutex> sondeo(CerrojoSondeo, std::defer_lock);
+  if (!TomarSondeo(sondeo)) return 0;
   int encontrada = TBprobe_soft(lado, alPaso, enroques, casillasBlancas, casillasNegras,
                                 piezasBlancas, piezasNegras, &info, &plies);
   if (!encontrada)

@@ -122,7 +122,8 @@ int Probar_egbb(int *valor) {
 
   int v;
   {
-    std::lock_guard<std::mutex> sondeo(CerrojoSondeo);
+    std::unique_lock<std::mutex> sondeo(CerrojoSondeo, std::defer_lock);
+    if (!TomarSondeo(sondeo)) return 0;
     v = EGBB_probe_egbb(TableroGlobal.Turno == 1 ? 0 : 1, piezas, casillas);
   }
   *valor = v;

@@ -1,5 +1,5 @@
 // The tablebase settings record, shared by the Scorpio and the Gaviota side, and the
-// check of its path. Owns TablaDeFinales, AciertosTablas and CerrojoSondeo.
+// check of its path. Owns TablaDeFinales, AciertosTablas, CerrojoSondeo and SondeoConEspera.
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +11,15 @@ POR_HILO uint32_t AciertosTablas = 0;
 // Search threads probe at once; a library beside the engine may be any build, so its probe
 // calls are taken one at a time.
 std::mutex CerrojoSondeo;
+POR_HILO int SondeoConEspera = 0;
+
+bool TomarSondeo(std::unique_lock<std::mutex> &sondeo) {
+  if (SondeoConEspera) {
+    sondeo.lock();
+    return true;
+  }
+  return sondeo.try_lock();
+}
 
 // 1 when Ruta holds a usable directory: not empty and terminated within its 256 bytes.
 int RutaTablasValida() {

@@ -7,12 +7,12 @@
 set -euo pipefail
 
 # Building the engine, its tools and the default Book.db, and the libraries it opens at
-# run time (SQLite for the book, Gaviota for tablebases).
-RUN_PACKAGES=(cmake ninja-build g++ make libsqlite3-0 libsqlite3-dev libgaviotatb1)
-# Only for the tests: GoogleTest, the Gaviota files, pgn-extract and Stockfish as
+# run time (SQLite for the book, Gaviota and Syzygy for tablebases).
+RUN_PACKAGES=(cmake ninja-build g++ make libsqlite3-0 libsqlite3-dev libgaviotatb1 libfathom1 libfathom-dev)
+# Only for the tests: GoogleTest, the Gaviota files, pgn-extract, Stockfish and fathom as
 # references, the sanitizer and fuzzer toolchains, valgrind, and xboard with polyglot
 # under xvfb.
-TEST_PACKAGES=(libgtest-dev gaviotatb pgn-extract stockfish clang libclang-rt-14-dev libtsan2 valgrind xboard
+TEST_PACKAGES=(libgtest-dev gaviotatb pgn-extract stockfish fathom clang libclang-rt-14-dev libtsan2 valgrind xboard
                polyglot xvfb)
 
 listar=0

@@ -14,6 +14,42 @@ TEST(Puntuacion, MateScores) {
   for (const auto &c : casos) EXPECT_EQ(EsPuntuacionMate(c.puntos), c.mate) << c.puntos;
 }
 
+// Syzygy results: wins and losses in a band above every evaluation and below every mate
+// score, held by the table's 16-bit field and shifted by no mate conversion; the draws
+// beside zero, exact.
+TEST(Puntuacion, SyzygyResults) {
+  TipoJuego.Nodos = 0;
+  const struct { int valor, ply, puntos, cota; } casos[] = {
+      {2, 1, 29999, COTA_INFERIOR},  {2, 63, 29937, COTA_INFERIOR}, {-2, 1, -29999, COTA_SUPERIOR},
+      {-2, 40, -29960, COTA_SUPERIOR}, {1, 7, 2, COTA_EXACTA},       {-1, 7, -2, COTA_EXACTA},
+      {0, 7, 1, COTA_EXACTA},
+  };
+  for (const auto &c : casos) {
+    int cota = 0;
+    const int p = PuntuacionSyzygy(c.valor, c.ply, &cota);
+    EXPECT_EQ(p, c.puntos) << c.valor << " at ply " << c.ply;
+    EXPECT_EQ(cota, c.cota) << c.valor << " at ply " << c.ply;
+    EXPECT_EQ(EsPuntuacionMate(p), 0) << p;
+    EXPECT_LT(p < 0 ? -p : p, LIMITE_MATE - 1) << "stored without the mate conversion";
+    EXPECT_EQ(static_cast<int16_t>(p), p);
+  }
+  // A draw is the draw score of the node, +1 or -1 by bit 1 of Nodos.
+  TipoJuego.Nodos = 2;
+  int cota = 0;
+  EXPECT_EQ(PuntuacionSyzygy(0, 3, &cota), -1);
+  TipoJuego.Nodos = 0;
+}
+
+// The evaluation never reaches the band: fifteen queens against a bare king stay far below it.
+TEST(Puntuacion, EvaluationStaysBelowTheSyzygyBand) {
+  for (const char *fen : {"QQQQQQQQ/QQQQQQQK/8/8/8/8/8/k7 b - - 0 1",
+                          "qqqqqqqq/qqqqqqqk/8/8/8/8/8/K7 w - - 0 1"}) {
+    PonerPosicion(fen);
+    const int e = Evaluar();
+    EXPECT_LT(e < 0 ? -e : e, VALOR_TB - 64) << fen;
+  }
+}
+
 // Key history of n = 20 entries; every entry differs from the current key unless set.
 class Repeticion : public ::testing::Test {
  protected:

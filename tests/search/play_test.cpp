@@ -378,7 +378,7 @@ TEST(Parada, StopEnLaPrimeraIteracionTerminaTrasElla) {
     TipoJuego.ProfundidadMaxima = 7;
     TipoJuego.Nodos = 1022;  // the root's first child is node 1024
     testing::internal::CaptureStdout();
-    Buscar();
+    Buscar(ObtenerTiempo());
     salida = testing::internal::GetCapturedStdout();
   }
   std::vector<std::string> lineas;
@@ -390,6 +390,30 @@ TEST(Parada, StopEnLaPrimeraIteracionTerminaTrasElla) {
   ASSERT_TRUE(PrepararPosicion(fen));
   EXPECT_TRUE(TextosLegales().count(mejor)) << salida;
   EXPECT_EQ(TipoJuego.Detener, 0);
+}
+
+// The search's clock runs from the time the go was read, which Buscar is given: a go read
+// three seconds ago with two seconds to think searches one iteration and stops.
+TEST(Raiz, ElRelojCuentaDesdeLaLecturaDelGo) {
+  IniciarMotor();
+  ASSERT_TRUE(PrepararPosicion("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"));
+  EntradaDePrueba entrada;
+  TipoJuego.ModoTiempo = 2;
+  TipoJuego.TiempoObjetivo = TipoJuego.TiempoLimite = TipoJuego.TiempoMaximo = 2000.0f;
+  TipoJuego.ProfundidadMaxima = 32;
+  TipoJuego.Mate = 0;
+  NumeroMovimientosRaiz = 0;
+  testing::internal::CaptureStdout();
+  Buscar(ObtenerTiempo() - 3000);
+  const std::string salida = testing::internal::GetCapturedStdout();
+  std::istringstream in(salida);
+  std::vector<std::string> lineas;
+  for (std::string l; std::getline(in, l);) lineas.push_back(l);
+  ASSERT_EQ(lineas.size(), 2u) << salida;
+  EXPECT_EQ(lineas[0].compare(0, 13, "info depth 1 "), 0) << lineas[0];
+  EXPECT_GE(std::stoi(Campo(lineas[0], "time")), 3000) << lineas[0];
+  EXPECT_EQ(lineas[1].compare(0, 9, "bestmove "), 0) << lineas[1];
+  A_Inicio(1);
 }
 
 TEST(Raiz, CurrmoveSoloTrasCuatroSegundos) {

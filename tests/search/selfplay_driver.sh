@@ -1,7 +1,8 @@
 #!/bin/sh
 # The self-play driver against scripted engines: each side gets its own options and the
 # score is counted from A's side whichever colour A has; an illegal move, a late bestmove,
-# a missing one and an option the engine lacks each fail the run and are counted apart; the
+# a missing one and an option the engine lacks each fail the run and are counted apart, and
+# a late or missing bestmove loses the game on time for the side that was to move; the
 # score records keep line 1's centipawn score, the material, the ply and the result.
 # Usage: selfplay_driver.sh DRIVER
 set -eu
@@ -45,6 +46,9 @@ while read -r line; do
 done
 ENGINE
 chmod +x "$dir/engine"
+# The same engine, always slow: a second binary for side B.
+printf '#!/bin/sh\nFAKE=slow exec "%s" "$@"\n' "$dir/engine" > "$dir/slow"
+chmod +x "$dir/slow"
 
 fail=0
 # check NAME EXPECTED-STATUS PATTERN... -- ARGS: runs the driver, wants every pattern.
@@ -67,19 +71,25 @@ $1"; shift; done
 
 check "score from A's side" 0 "game 0: 1-0 (checkmate), A plays white" \
   "game 1: 0-1 (checkmate), A plays black" "games 2: white 1, black 1, draws 0, failures 0" \
-  "A against B: wins 2, draws 0, losses 0, score 100.0 %" -- --a Role=A -j 2 "$dir/engine" 2 1000 0 20
+  "A against B: wins 2, draws 0, losses 0, score 100.0 %" "losses on time: A 0 (" ", B 0 (" \
+  -- --a Role=A -j 2 "$dir/engine" 2 1000 0 20
 check "options on the other side" 0 "A against B: wins 0, draws 0, losses 2" \
   -- --b Role=A "$dir/engine" 2 1000 0 20
 export FAKE=illegal
 check "illegal move" 1 'illegal move "a1a1"' \
   "failures: clock overruns 0, illegal moves 2, other 0" -- -j 2 "$dir/engine" 2 1000 0 20
 FAKE=slow
-check "late bestmove" 1 "white overran its clock by" \
-  "failures: clock overruns 1, illegal moves 0, other 0" -- "$dir/engine" 1 300 0 20
+check "late bestmove" 1 "white overran its clock by" "game 0: 0-1 (white lost on time), A plays white" \
+  "failures: clock overruns 1, illegal moves 0, other 0" "losses on time: A 1 (" ", B 0 (" \
+  "A against B: wins 0, draws 0, losses 1" -- "$dir/engine" 1 300 0 20
 FAKE=hang
-check "no bestmove" 1 "white gave no bestmove within its clock" \
-  "failures: clock overruns 1, illegal moves 0, other 0" -- "$dir/engine" 1 300 0 20
+check "no bestmove" 1 "white gave no bestmove within its clock" "game 0: 0-1 (white lost on time)" \
+  "failures: clock overruns 1, illegal moves 0, other 0" "losses on time: A 1 (" -- "$dir/engine" 1 300 0 20
 unset FAKE
+# With B as black, its late answer to A's first move loses B the game.
+check "late bestmove of the second side" 1 "black overran its clock by" \
+  "game 0: 1-0 (black lost on time), A plays white" "losses on time: A 0 (" ", B 1 (" \
+  "A against B: wins 1, draws 0, losses 0" -- --engine-b "$dir/slow" "$dir/engine" 1 300 0 20
 check "score records" 0 "games 2: white 1, black 1, draws 0, failures 0" \
   -- --a Role=A --wdl-data "$dir/wdl" "$dir/engine" 2 1000 0 20
 printf '123 78 0 1\n123 78 2 1\n123 78 4 1\n123 78 1 1\n123 78 3 1\n' > "$dir/wdl.expected"

@@ -1,5 +1,6 @@
-// Helper threads of the search, in this process: a search returns only once every helper
-// has stopped, whatever the Threads changes before it; helpers skip depths in blocks.
+// Helper threads of the search, in this process: helpers stop when the search ends and
+// are all idle once EsperarAuxiliares returns, whatever the Threads changes before it; a
+// search never waits for a helper that has not run; helpers skip depths in blocks.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,9 +12,10 @@ namespace {
 
 // A fixed-depth search of the position with no clock and no input read, on hilos
 // threads set just before it (so that new helpers start while the search starts).
-void BuscarProfundidad(const std::string &fen, int profundidad, int hilos) {
+// nuevaPartida 0 keeps the table, as between the moves of a game.
+void BuscarProfundidad(const std::string &fen, int profundidad, int hilos, int nuevaPartida = 1) {
   PonerPosicion(fen);
-  A_Inicio(1);
+  if (nuevaPartida) A_Inicio(1);
   TipoJuego.ModoTiempo = 0;
   TipoJuego.Infinito = 0;
   TipoJuego.Mate = 0;
@@ -22,16 +24,15 @@ void BuscarProfundidad(const std::string &fen, int profundidad, int hilos) {
   EntradaPausada = 1;
   testing::internal::CaptureStdout();
   CrearHilos(hilos);
-  Buscar();
+  Buscar(ObtenerTiempo());
   const std::string salida = testing::internal::GetCapturedStdout();
   EntradaPausada = 0;
   EXPECT_NE(salida.find("bestmove "), std::string::npos) << salida;
 }
 
-// Helpers made after earlier searches wait for the next one: were one to take the last
-// search number for a new search, it would count itself done for a search it never ran,
-// and the main thread could go on while another helper still searched.
-TEST(HilosBusqueda, SearchReturnsOnceEveryHelperHasStopped) {
+// Helpers made after earlier searches wait for the next one, and once EsperarAuxiliares
+// returns none searches: the table and the options are then the main thread's alone.
+TEST(HilosBusqueda, EveryHelperStopsOnceTheSearchHasEnded) {
   CrearTransposicion(2);
   const char *fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9";
   for (int ronda = 0; ronda < 12; ronda++) {
@@ -42,12 +43,40 @@ TEST(HilosBusqueda, SearchReturnsOnceEveryHelperHasStopped) {
     EXPECT_EQ(AuxiliaresBuscando(), 0) << "round " << ronda << ": new helpers took a search";
     BuscarProfundidad(fen, 8, 2 + ronda % 3);
     EXPECT_GT(NodosUltimaBusqueda, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(NodosAuxiliares(), 0u) << "round " << ronda << ": a helper still searched";
+    EXPECT_EQ(NodosAuxiliares(), 0u) << "round " << ronda << ": counted after the search";
+    EsperarAuxiliares();
     EXPECT_EQ(AuxiliaresBuscando(), 0) << "round " << ronda;
   }
   CrearHilos(1);
   EXPECT_EQ(NumeroHilos(), 1);
+}
+
+// A helper that the system does not run (here: asleep for three seconds in its search)
+// holds up neither the end of the search nor the next searches, which go on without it;
+// only EsperarAuxiliares waits for it.
+TEST(HilosBusqueda, NoSearchWaitsForAHelperThatDoesNotRun) {
+  CrearTransposicion(2);
+  const char *fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9";
+  CrearHilos(3);
+  HilosSimularDemora = 3000;
+  // A helper may have to wait for a CPU before it takes the search and falls asleep in it.
+  const auto tope = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (HilosSimularDemora.load() != 0 && std::chrono::steady_clock::now() < tope) {
+    BuscarProfundidad(fen, 6, 3, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(HilosSimularDemora.load(), 0) << "no helper took a search";
+  const auto inicio = std::chrono::steady_clock::now();
+  auto ms = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+  };
+  EXPECT_GT(AuxiliaresBuscando(), 0);
+  for (int i = 0; i < 3; i++) BuscarProfundidad(fen, 6, 3, 0);
+  EXPECT_LT(ms(), 1500) << "a search waited for the sleeping helper";
+  EsperarAuxiliares();
+  EXPECT_GE(ms(), 2500) << "EsperarAuxiliares returned while a helper still searched";
+  EXPECT_EQ(AuxiliaresBuscando(), 0);
+  CrearHilos(1);
 }
 
 // A system that refuses a thread leaves the helpers already started: the count says so,
@@ -60,6 +89,7 @@ TEST(HilosBusqueda, RefusedThreadLeavesTheOnesStarted) {
   EXPECT_EQ(NumeroHilos(), 3);
   BuscarProfundidad(fen, 7, 8);
   EXPECT_EQ(NumeroHilos(), 3);
+  EsperarAuxiliares();
   EXPECT_EQ(AuxiliaresBuscando(), 0);
   HilosSimularFallo = 0;
   CrearHilos(5);

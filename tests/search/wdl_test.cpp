@@ -68,6 +68,14 @@ TEST(ModeloWdl, MatesSonSeguros) {
   EXPECT_EQ(EsPuntuacionDecisiva(LIMITE_MATE + 1), 1);
   EXPECT_EQ(EsPuntuacionDecisiva(-VALOR_MATE + 1), -1);
   EXPECT_EQ(EsPuntuacionDecisiva(3000), 0);
+  // Syzygy wins and losses found in the search, VALOR_TB - ply, above every evaluation.
+  EXPECT_EQ(EsPuntuacionDecisiva(VALOR_TB - 1), 1);
+  EXPECT_EQ(EsPuntuacionDecisiva(VALOR_TB - 63), 1);
+  EXPECT_EQ(EsPuntuacionDecisiva(-VALOR_TB + 5), -1);
+  EXPECT_EQ(EsPuntuacionDecisiva(VALOR_TB - 64), 0);
+  EXPECT_EQ(EsPuntuacionDecisiva(-VALOR_TB + 64), 0);
+  EXPECT_EQ(Modelo(VALOR_TB - 3, 10).w, 1000);
+  EXPECT_EQ(Modelo(-VALOR_TB + 3, 10).l, 1000);
   EXPECT_EQ(EsPuntuacionDecisiva(VALOR_MATE), 0);
   EXPECT_EQ(EsPuntuacionDecisiva(LIMITE_MATE), 0);
   EXPECT_EQ(EsPuntuacionDecisiva(-LIMITE_MATE), 0);
@@ -206,6 +214,42 @@ TEST(SalidaWdl, CadaLineaConPuntosLaLleva) {
   }
   EXPECT_GT(mates[0], 0);
   EXPECT_GT(mates[1], 0);
+}
+
+// With Syzygy tables, a root they rank shows their result: a win 1000 0 0, a loss 0 0 1000,
+// a draw 0 1000 0, on every info line.
+TEST(SalidaWdl, ResultadosDeLasTablas) {
+  struct Caso { const char *fen; int w, d, l; };
+  const Caso casos[] = {
+      {"8/8/8/4k3/8/8/8/4K2Q w - - 0 1", 1000, 0, 0},
+      {"8/8/8/4k3/8/8/8/4K2Q b - - 0 1", 0, 0, 1000},
+      {"8/8/4k3/8/1r6/3K4/8/7R w - - 0 1", 0, 1000, 0},
+  };
+  EngineProcess motor;
+  motor.Send(std::string("setoption name SyzygyPath value ") + SYZYGY_TABLAS);
+  motor.Send("setoption name UCI_ShowWDL value true");
+  for (const Caso &c : casos) {
+    motor.Send(std::string("position fen ") + c.fen);
+    motor.Send("go depth 6");
+    const std::vector<std::string> lineas = motor.ReadUntil("bestmove", 60000);
+    ASSERT_FALSE(lineas.empty()) << c.fen;
+    int vistas = 0;
+    for (const std::string &l : lineas) {
+      const size_t at = l.find(" wdl ");
+      if (l.find(" score ") == std::string::npos) continue;
+      ASSERT_NE(at, std::string::npos) << l;
+      std::istringstream campos(l.substr(at + 5));
+      int w = -1, d = -1, p = -1;
+      campos >> w >> d >> p;
+      EXPECT_EQ(w, c.w) << l;
+      EXPECT_EQ(d, c.d) << l;
+      EXPECT_EQ(p, c.l) << l;
+      vistas++;
+    }
+    EXPECT_GT(vistas, 0) << c.fen;
+  }
+  motor.Send("quit");
+  EXPECT_EQ(motor.Wait(), 0);
 }
 
 }  // namespace

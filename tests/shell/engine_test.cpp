@@ -516,15 +516,19 @@ INSTANTIATE_TEST_SUITE_P(
         SaidCase{{"setoption name EndGamesTableBasesPath value /tmp", "setoption name EndGamesTableBases value Scorpio",
                   "setoption name EndGamesTableBasesLimit value 7", "setoption name EndGamesTableBases value None"},
                  {"info string EndGamesTableBasesLimit value 7 is outside 3..6: 5 is used"}},
-        // Values are read in their own letter case.
+        // Values are read in their own letter case. (With the Syzygy library loaded, the
+        // value Syzygy is taken: options_test.cpp.)
         SaidCase{{"setoption name UCI_Chess960 value TRUE", "setoption name Ponder value yes",
                   "setoption name UCI_Chess960CastlingSign value OO", "setoption name EndGamesTableBases value gaviota",
-                  "setoption name EndGamesTableBases value Syzygy"},
+                  "setoption name Syzygy50MoveRule value True"},
                  {"info string UCI_Chess960 value TRUE is not true or false: false is kept",
                   "info string Ponder value yes is not true or false: false is kept",
                   "info string UCI_Chess960CastlingSign value OO is not UCI or O-O/O-O-O: UCI is kept",
                   "info string EndGamesTableBases value gaviota is not None, Gaviota or Scorpio: None is kept",
-                  "info string EndGamesTableBases value Syzygy is not None, Gaviota or Scorpio: None is kept"}},
+                  "info string Syzygy50MoveRule value True is not true or false: true is kept"}},
+        SaidCase{{"setoption name SyzygyProbeDepth value 0", "setoption name SyzygyProbeLimit value 9"},
+                 {"info string SyzygyProbeDepth value 0 is outside 1..100: 1 is used",
+                  "info string SyzygyProbeLimit value 9 is outside 0..7: 7 is used"}},
         SaidCase{{"setoption name UCI_Elo value 1000", "setoption name UCI_Elo value 3000",
                   "setoption name UCI_Elo value 1800", "setoption name UCI_LimitStrength value on",
                   "setoption name UCI_ShowWDL value 1"},

@@ -135,6 +135,10 @@ TEST(GoAnswers, MatedRootUnderPonderInfiniteWaitsForStopAfterTheHit) {
   EXPECT_EQ(UnaRespuesta(motor, "stop"), "bestmove 0000");
 }
 
+// What a clock move may take beyond its budget on a loaded machine: the hard limit is
+// looked at every 1024 nodes, and the engine may wait for a core.
+constexpr int kHolgura = 150;
+
 TEST(GoAnswers, ShortMovetimeKeepsHalfItsTime) {
   EngineProcess motor;
   motor.Sync();
@@ -146,8 +150,31 @@ TEST(GoAnswers, ShortMovetimeKeepsHalfItsTime) {
   // The engine's clock counts whole milliseconds from a start that may fall just before a
   // tick, so its 30 ms can be 29 ms and a little more of real time.
   EXPECT_GE(ms, 29);
-  // The last info line is printed when the search stops: at 30 ms or later by its clock.
-  EXPECT_GE(Campo(lineas[lineas.size() - 2], "time"), 30) << lineas[lineas.size() - 2];
+  EXPECT_LE(ms, 30 + kHolgura);
+}
+
+// Clock moves through the real engine: none ends before its target (the time manager
+// never stops a search earlier) nor later than its hard limit plus the slack.
+TEST(GoAnswers, ClockMovesEndBetweenTargetAndHardLimit) {
+  struct Caso { const char *go; int objetivo, maximo; };
+  const Caso casos[] = {
+      {"go wtime 10000 btime 10000 movestogo 0", 179, 597},  // no movestogo, not one move
+      {"go wtime 1000 btime 1000 movestogo 1", 475, 475},    // half of the clock, not all of it
+      {"go wtime 300 btime 300 winc 100 binc 100", 49, 125},
+  };
+  EngineProcess motor;
+  motor.Send("position startpos moves d2d4 g8f6 c2c4 e7e6 b1c3 f8b4 e2e3 e8g8 f1d3 d7d5");
+  for (const Caso &c : casos) {
+    motor.Sync();
+    auto inicio = Reloj::now();
+    motor.Send(c.go);
+    std::vector<std::string> lineas = motor.ReadUntil("bestmove", 10000);
+    long long ms = MsDesde(inicio);
+    ASSERT_FALSE(lineas.empty()) << c.go;
+    // The engine counts whole milliseconds from a start that may fall just before a tick.
+    EXPECT_GE(ms, c.objetivo - 1) << c.go;
+    EXPECT_LE(ms, c.maximo + kHolgura) << c.go;
+  }
 }
 
 TEST(Ponder, PonderhitPlaysWithinTheClock) {
@@ -160,7 +187,7 @@ TEST(Ponder, PonderhitPlaysWithinTheClock) {
   motor.Send("ponderhit");
   std::vector<std::string> lineas = motor.ReadUntil("bestmove", 10000);
   ASSERT_FALSE(lineas.empty());
-  EXPECT_LT(MsDesde(hit), 2000);
+  EXPECT_LE(MsDesde(hit), 117 + kHolgura);  // the hard limit of 2000 ms: 3/50 of 1950
   EXPECT_NE(lineas.back(), "bestmove 0000");
   // The info lines count the pondering (held 700 ms), not only the time since the hit
   // (at most the clock's hard limit, about 120 ms here).

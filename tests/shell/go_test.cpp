@@ -105,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoCase{"wtime 5 btime 850 winc 7 binc 100 movestogo 40", 0, 1, 32, 0, 0, 0,
                113.4f, 120, 140, 0, 0},
         GoCase{"btime 850 wtime 850 binc 100 winc 100 movestogo 3", 1, 1, 32, 0, 0, 0,
-               278.22f, 366, 632, 0, 0},
+               278.22f, 366, 400, 0, 0},
+        // movestogo 0 (or less) is no movestogo, not one move for the whole clock.
+        GoCase{"wtime 10000 btime 10000 movestogo 0", 1, 1, 32, 0, 0, 0, 179.1f, 398, 597, 0, 0},
+        GoCase{"wtime 10000 btime 10000 movestogo -3", 1, 1, 32, 0, 0, 0, 179.1f, 398, 597, 0, 0},
+        GoCase{"wtime 10000 btime 10000 movestogo 1", 1, 1, 32, 0, 0, 0, 4975, 4975, 4975, 0, 0},
         // Zero times still count as given, with 1 ms each.
         GoCase{"wtime 0 btime 0", 1, 1, 32, 0, 0, 0, -49, -49, -49, 0, 0},
         // The margin takes at most half of a movetime.
@@ -159,6 +163,27 @@ TEST_F(EngineState, PonderKeepsTheLimitsForPonderhit) {
   EXPECT_EQ(TipoJuego.ModoTiempo, 0);
   RetenerMejorJugada = 0;
   TiempoPonderado = 0;
+}
+
+// Move Overhead and PreventTimeout are one margin: the last one set is taken off the clock.
+TEST_F(EngineState, MoveOverheadIsTheMarginOfTheClock) {
+  struct Paso { const char *opcion; float maximo; };
+  // wtime 5000, no increment: the hard limit is 3/50 of the clock less the margin.
+  const Paso pasos[] = {
+      {"setoption name Move Overhead value 1000", 240},
+      {"setoption name PreventTimeout value 200", 288},
+      {"setoption name Move Overhead value 9999", 0},  // held to 5000: the whole clock
+      {"setoption name Move Overhead value 50", 297},
+  };
+  for (const Paso &p : pasos) {
+    std::string linea = p.opcion;
+    linea.resize(linea.size() + 300, '\0');
+    ASSERT_EQ(EjecutarSetOption(&linea[0]), 1) << p.opcion;
+    Position("startpos");
+    Limits("wtime 5000 btime 5000");
+    EXPECT_FLOAT_EQ(TipoJuego.TiempoMaximo, p.maximo) << p.opcion;
+  }
+  RetenerMejorJugada = 0;
 }
 
 TEST_F(EngineState, IllegalLastMoveFlagIsClearedByEveryNewPosition) {

@@ -66,7 +66,7 @@ static std::string RunWithInput(const std::string &input, bool closeInput,
 static void EchoLines() {
   std::string line;
   while (LeerComandos(line)) std::printf("[%s]", line.c_str());
-  std::printf("END%d", Salir);
+  std::printf("END%d", Salir.load());
 }
 
 TEST(LeerComandos, LineEndingsAndEndOfInput) {
@@ -128,10 +128,10 @@ static void SearchThenLoop() {
   TipoJuego.Detener = 0;
   Salir = 0;
   while (!TipoJuego.Detener) LeerEntradaBusqueda();
-  std::printf("detener=%d salir=%d|", TipoJuego.Detener, Salir);
+  std::printf("detener=%d salir=%d|", TipoJuego.Detener, Salir.load());
   std::string line;
   while (LeerComandos(line)) std::printf("%s|", line.c_str());
-  std::printf("END%d", Salir);
+  std::printf("END%d", Salir.load());
 }
 
 TEST(LeerEntradaBusqueda, EachLineInItsPlaceInTheInputOrder) {

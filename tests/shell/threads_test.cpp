@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
         Busqueda{"DepthMoreThreadsThanCores", 24, kMedioJuego, {}, "go depth 8", false, 0, 120000, 8, 0, {}},
         // movetime 500 less the 50 ms margin; the clock may start just before a tick.
         Busqueda{"Movetime", 4, kMedioJuego, {}, "go movetime 500", false, 449, 5000, 0, 0, {}},
-        Busqueda{"Clock", 4, kMedioJuego, {}, "go wtime 3000 btime 3000 winc 20 binc 20", false, 0, 3000, 0, 0, {}},
+        // The hard limit is 207 ms; four threads on a loaded 2-core machine get some slack.
+        Busqueda{"Clock", 4, kMedioJuego, {}, "go wtime 3000 btime 3000 winc 20 binc 20", false, 0, 207 + 250, 0,
+                 0, {}},
         // The limit counts the nodes of every thread; the first iteration always completes.
         Busqueda{"Nodes", 4, kKiwipete, {}, "go nodes 300000", false, 0, 60000, 0, 300000, {}},
         Busqueda{"NodesEightThreads", 8, "position startpos", {}, "go nodes 100000", false, 0, 60000, 0, 100000,
@@ -195,7 +197,7 @@ TEST(Threads, PonderhitThenAnswersWithinTheClock) {
   auto hit = Reloj::now();
   m.Send("ponderhit");
   std::vector<std::string> lineas = m.ReadUntil("bestmove", 10000);
-  EXPECT_LT(MsDesde(hit), 2000);
+  EXPECT_LE(MsDesde(hit), 117 + 250);  // the hard limit of 2000 ms: 3/50 of 1950
   RespuestaLegal(m, posicion, lineas, "ponderhit");
   // An infinite ponder still waits for stop after the hit.
   m.Send("go ponder infinite");

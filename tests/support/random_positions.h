@@ -80,6 +80,16 @@ inline std::string CampoTablero(const std::string &casillas) {
   return r;
 }
 
+// Places the two kings at random on the 64 square letters, not side by side.
+inline void ReyesAzar(std::mt19937 &rng, char *tablero) {
+  const int rb = static_cast<int>(rng() % 64);
+  int rn;
+  do rn = static_cast<int>(rng() % 64);
+  while (std::abs((rn & 7) - (rb & 7)) <= 1 && std::abs((rn >> 3) - (rb >> 3)) <= 1);
+  tablero[rb] = 'K';
+  tablero[rn] = 'k';
+}
+
 // A random legal placement as a FEN: two kings apart, the side not to move not in
 // check, pawns on ranks 2 to 7, no castling or en passant. The piece mix varies from
 // bare kings to many rooks, bishops or queens (promoted pieces).
@@ -87,12 +97,7 @@ inline std::string ColocacionAzar(std::mt19937 &rng) {
   for (;;) {
     char tablero[64];
     for (char &c : tablero) c = '.';
-    const int rb = static_cast<int>(rng() % 64);
-    int rn;
-    do rn = static_cast<int>(rng() % 64);
-    while (std::abs((rn & 7) - (rb & 7)) <= 1 && std::abs((rn >> 3) - (rb >> 3)) <= 1);
-    tablero[rb] = 'K';
-    tablero[rn] = 'k';
+    ReyesAzar(rng, tablero);
     // Piece mixes: mostly ordinary, some rook-heavy, some queen-heavy, some bare.
     static const char *const mezclas[] = {"PPPPNBRQpppppnbrq", "RRRRrrrrPp", "QQQqqNnPpp", "", "PPPpppNn",
                                           "PPPPPPPPppppppppRrBb", "BBBBbbbbQqPp"};

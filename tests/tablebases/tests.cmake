@@ -16,3 +16,11 @@ if(TARGET test_tablebases)
     TB_MOCK_INCOMPLETA="$<TARGET_FILE:tbmock_incompleta>"
     EGBB_LIBRERIA="$<TARGET_FILE:egbb_x86>")
 endif()
+
+# The Syzygy benchmark's match, two short games: the self-play driver starts from the
+# endgame FENs of bench/syzygy_endgames.epd and gives side A the tables.
+add_test(NAME tablebases_syzygy_selfplay
+         COMMAND orbenil-selfplay --fens ${CMAKE_SOURCE_DIR}/bench/syzygy_endgames.epd
+                 --a SyzygyPath=${SYZYGY_TABLAS} $<TARGET_FILE:orbenil> 2 2000 20 200)
+set_tests_properties(tablebases_syzygy_selfplay PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS nosanitize
+                     PASS_REGULAR_EXPRESSION "50 openings.*games 2: white [0-2], black [0-2], draws [0-2], failures 0")

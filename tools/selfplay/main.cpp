@@ -1,5 +1,6 @@
 // orbenil-selfplay: two engine configurations play each other over pipes at a clock, each
-// opening twice with colours swapped; every move is checked legal with the engine's own board code.
+// opening twice with colours swapped; every move is checked legal with the engine's own board
+// code, and a side that overruns its clock (no margin) loses the game on time.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -66,6 +67,17 @@ std::vector<std::string> LeerAperturas(const std::string &fichero) {
   const size_t n = candidatas.size();
   const size_t tomar = std::min<size_t>(n, LINEAS_FICHERO);
   for (size_t i = 0; i < tomar; i++) lineas.push_back(candidatas[i * n / tomar]);
+  return lineas;
+}
+
+// Start positions as FENs, one a line ("#" starts a comment), each an opening "fen FEN".
+std::vector<std::string> LeerFens(const std::string &fichero) {
+  std::vector<std::string> lineas;
+  std::ifstream in(fichero);
+  for (std::string l; std::getline(in, l);) {
+    if (l.empty() || l[0] == '#') continue;
+    lineas.push_back("fen " + l);
+  }
   return lineas;
 }
 
@@ -146,7 +158,49 @@ struct Desenlace {
   int blancas = 0;  // +1 white won, -1 black won, 0 draw
   Fallo fallo = NINGUNO;
   bool jugada = false;  // the game reached its end and has a result
+  int perdioTiempo = -1;                  // the side that lost on time: 0 A, 1 B; -1 none
+  long relojMinimo[2] = {-1, -1};         // lowest clock of A [0] and B [1] after a move, ms
 };
+
+// --- Clock keeping: an overrun is a loss on time for the side that overran.
+
+// Notes the clock a side kept after its move: the lowest of the game per side (A 0, B 1).
+void AnotarReloj(Desenlace &d, int ladoAB, long restante) {
+  if (d.relojMinimo[ladoAB] < 0 || restante < d.relojMinimo[ladoAB]) d.relojMinimo[ladoAB] = restante;
+}
+
+// Ends game `numero` as a loss on time for the side of colour `color` (1 white, 0 black)
+// and appends its result line.
+void PerderPorTiempo(Desenlace &d, int color, bool blancoEsA, int numero, std::string &texto) {
+  d.fallo = EXCESO_TIEMPO;
+  d.jugada = true;
+  d.blancas = color == 1 ? -1 : 1;
+  d.perdioTiempo = (color == 1) == blancoEsA ? 0 : 1;
+  d.puntosA = d.perdioTiempo == 0 ? 0 : 2;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "game %d: %s (%s lost on time), A plays %s\n", numero,
+                color == 1 ? "0-1" : "1-0", color == 1 ? "white" : "black",
+                blancoEsA ? "white" : "black");
+  texto += buf;
+}
+
+// The losses on time and the lowest clock after a move of each side over the run.
+struct TotalesTiempo {
+  int perdidas[2] = {0, 0};
+  long minimo[2] = {-1, -1};
+};
+
+void SumarTiempos(TotalesTiempo &t, int perdio, const long minimo[2]) {
+  if (perdio == 0 || perdio == 1) t.perdidas[perdio]++;
+  for (int k = 0; k < 2; k++)
+    if (minimo[k] >= 0 && (t.minimo[k] < 0 || minimo[k] < t.minimo[k])) t.minimo[k] = minimo[k];
+}
+
+void ImprimirTiempos(const TotalesTiempo &t, const std::string &motorA, const std::string &motorB) {
+  std::printf("losses on time: A %d (%s), B %d (%s)\n", t.perdidas[0], motorA.c_str(), t.perdidas[1],
+              motorB.c_str());
+  std::printf("lowest clock after a move: A %ld ms, B %ld ms\n", t.minimo[0], t.minimo[1]);
+}
 
 // Starts one engine, checks that it lists every option it is given, sets them, starts a new
 // game; false (with a message) when it does not answer or lacks an option.
@@ -191,9 +245,22 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
     d.fallo = OTRO;
     return d;
   }
-  PrepararInicial();
+  // An opening is moves from the start position, or "fen FEN".
+  std::string posicion = "position startpos";
+  std::string jugadasApertura = apertura;
+  if (apertura.rfind("fen ", 0) == 0) {
+    posicion = "position " + apertura;
+    jugadasApertura.clear();
+    if (!PrepararPosicion(apertura.substr(4))) {
+      texto += "game " + std::to_string(numero) + ": FEN not accepted: " + apertura.substr(4) + "\n";
+      d.fallo = OTRO;
+      return d;
+    }
+  } else {
+    PrepararInicial();
+  }
   std::string movimientos;
-  std::istringstream palabras(apertura);
+  std::istringstream palabras(jugadasApertura);
   for (std::string p; palabras >> p;) {
     if (!JugarTexto(p)) {
       std::snprintf(buf, sizeof buf, "game %d: opening move %s not legal\n", numero, p.c_str());
@@ -226,7 +293,7 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
     if (vistas[TableroGlobal.Clave] >= 3) { final = "threefold repetition"; break; }
     if (SinMaterial()) { final = "insufficient material"; break; }
     EngineProcess &e = jugadores[color];
-    e.Send("position startpos" + (movimientos.empty() ? "" : " moves" + movimientos));
+    e.Send(posicion + (movimientos.empty() ? "" : " moves" + movimientos));
     char go[128];
     std::snprintf(go, sizeof go, "go wtime %ld btime %ld winc %d binc %d", reloj[1], reloj[0],
                   incremento, incremento);
@@ -241,7 +308,7 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
       std::snprintf(buf, sizeof buf, "game %d ply %d: %s gave no bestmove within its clock\n",
                     numero, ply, quien);
       texto += buf;
-      d.fallo = EXCESO_TIEMPO;
+      PerderPorTiempo(d, color, blancoEsA, numero, texto);
       return d;
     }
     std::string jugada = Palabra(lineas.back(), "bestmove");
@@ -251,9 +318,10 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
                     "game %d ply %d: %s overran its clock by %ld ms (had %ld ms, inc %d ms)\n",
                     numero, ply, quien, -reloj[color], reloj[color] + usado, incremento);
       texto += buf;
-      d.fallo = EXCESO_TIEMPO;
+      PerderPorTiempo(d, color, blancoEsA, numero, texto);
       return d;
     }
+    AnotarReloj(d, (color == 1) == static_cast<bool>(blancoEsA) ? 0 : 1, reloj[color]);
     reloj[color] += incremento;
     int puntos = 0;
     if (!FicheroWdl.empty() && PuntosUltimaInfo(lineas, puntos))
@@ -294,7 +362,8 @@ Desenlace Partida(const Configuracion lado[2], const std::string &apertura, int 
 double Elo(double puntuacion) { return -400.0 * std::log10(1.0 / puntuacion - 1.0); }
 
 // A game run in a child process of its own (the board code works on one global position):
-// the child writes one line "fault points white played" and then the report lines.
+// the child writes one line "fault points white played lost-on-time lowest-clock-A
+// lowest-clock-B" and then the report lines.
 struct Hijo { pid_t pid; int lectura; int numero; std::string salida; };
 
 Hijo LanzarPartida(const Configuracion lado[2], const std::string &apertura, int numero,
@@ -310,7 +379,9 @@ Hijo LanzarPartida(const Configuracion lado[2], const std::string &apertura, int
     std::string texto;
     Desenlace d = Partida(lado, apertura, numero, tiempo, incremento, maxPly, texto);
     std::string todo = std::to_string(d.fallo) + " " + std::to_string(d.puntosA) + " " +
-                       std::to_string(d.blancas) + " " + (d.jugada ? "1" : "0") + "\n" + texto;
+                       std::to_string(d.blancas) + " " + (d.jugada ? "1" : "0") + " " +
+                       std::to_string(d.perdioTiempo) + " " + std::to_string(d.relojMinimo[0]) +
+                       " " + std::to_string(d.relojMinimo[1]) + "\n" + texto;
     size_t hecho = 0;
     while (hecho < todo.size()) {
       ssize_t n = write(tubo[1], todo.data() + hecho, todo.size() - hecho);
@@ -346,6 +417,7 @@ void Uso() {
                "  --engine-b PATH   side B's binary (default: ENGINE)\n"
                "  -j K              K games at once (default 1)\n"
                "  --openings FILE   tab-separated opening lines, moves in the last field\n"
+               "  --fens FILE       start positions instead, one FEN a line\n"
                "  --wdl-data FILE   append \"score material ply result\" of every searched move\n"
                "Game 2i and 2i+1 play opening i, A white in the first; defaults: 4 games,\n"
                "2000 ms + 20 ms, 200 plies.\n");
@@ -357,6 +429,7 @@ int main(int argc, char **argv) {
   Configuracion lado[2];  // [0] A, [1] B
   int paralelas = 1;
   std::string ficheroAperturas = ORBENIL_OPENINGS;
+  std::string ficheroFens;
   std::string motorB;
   std::vector<std::string> posicionales;
   for (int i = 1; i < argc; i++) {
@@ -370,6 +443,8 @@ int main(int argc, char **argv) {
       motorB = argv[++i];
     } else if (a == "--openings" && conValor) {
       ficheroAperturas = argv[++i];
+    } else if (a == "--fens" && conValor) {
+      ficheroFens = argv[++i];
     } else if (a == "--wdl-data" && conValor) {
       FicheroWdl = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
@@ -387,7 +462,12 @@ int main(int argc, char **argv) {
   };
   const int partidas = numero(1, 4), tiempo = numero(2, 2000), incremento = numero(3, 20),
             maxPly = numero(4, 200);
-  const std::vector<std::string> aperturas = LeerAperturas(ficheroAperturas);
+  const std::vector<std::string> aperturas =
+      ficheroFens.empty() ? LeerAperturas(ficheroAperturas) : LeerFens(ficheroFens);
+  if (aperturas.empty()) {
+    std::fprintf(stderr, "no start positions in %s\n", ficheroFens.c_str());
+    return 2;
+  }
   std::printf("A: %s; B: %s; %d games at %d ms + %d ms, %d at once, %zu openings\n",
               Describir(lado[0]).c_str(), Describir(lado[1]).c_str(), partidas, tiempo,
               incremento, paralelas, aperturas.size());
@@ -395,6 +475,7 @@ int main(int argc, char **argv) {
 
   int blancas = 0, negras = 0, tablas = 0, victoriasA = 0, tablasA = 0, derrotasA = 0;
   int fallos[4] = {0, 0, 0, 0};
+  TotalesTiempo tiempos;
   std::vector<Hijo> activos;
   int siguiente = 0;
   while (siguiente < partidas || !activos.empty()) {
@@ -416,16 +497,19 @@ int main(int argc, char **argv) {
       close(h.lectura);
       int estado = 0;
       waitpid(h.pid, &estado, 0);
-      int fallo = OTRO, puntosA = 0, resultado = 0, jugada = 0;
+      int fallo = OTRO, puntosA = 0, resultado = 0, jugada = 0, perdio = -1;
+      long minimo[2] = {-1, -1};
       const size_t nl = h.salida.find('\n');
       if (nl == std::string::npos ||
-          std::sscanf(h.salida.c_str(), "%d %d %d %d", &fallo, &puntosA, &resultado, &jugada) != 4) {
+          std::sscanf(h.salida.c_str(), "%d %d %d %d %d %ld %ld", &fallo, &puntosA, &resultado, &jugada,
+                      &perdio, &minimo[0], &minimo[1]) != 7) {
         std::printf("game %d: the game's process ended without a result\n", h.numero);
         fallo = OTRO;
       } else {
         std::fputs(h.salida.c_str() + nl + 1, stdout);
       }
       if (fallo != NINGUNO) fallos[fallo]++;
+      SumarTiempos(tiempos, perdio, minimo);
       if (jugada) {
         if (resultado > 0) blancas++;
         else if (resultado < 0) negras++;
@@ -445,6 +529,7 @@ int main(int argc, char **argv) {
               tablas, totalFallos);
   std::printf("failures: clock overruns %d, illegal moves %d, other %d\n", fallos[EXCESO_TIEMPO],
               fallos[ILEGAL], fallos[OTRO]);
+  ImprimirTiempos(tiempos, lado[0].motor, lado[1].motor);
   // 3. The score and its error bar: the per-game standard deviation of A's points gives the
   // standard error of the mean score; its 95 % interval (1.96 standard errors) is mapped
   // through the logistic Elo curve, and half its width is the error bar.
