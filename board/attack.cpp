@@ -3,12 +3,6 @@
 // board field (Salir on a bad side).
 #include "board/attack.h"
 
-// 1 when a black piece attacks s (the white king's test); s itself plays no part.
-int JaqueBlancas(int s) { return CasillaAtacada<false>(s); }
-
-// 1 when a white piece attacks s (the black king's test).
-int JaqueNegras(int s) { return CasillaAtacada<true>(s); }
-
 // 1 when the king of side bando (1 white, 0 black) is attacked; called after moves by the search.
 int Jaque(int bando) {
   if (bando == 1) return CasillaAtacada<false>(TableroGlobal.CasillaReyBlanco);

@@ -1,6 +1,6 @@
-// Board-private: the attack test over the square maps, one instance per attacking colour,
-// inlined into make/unmake and the castling generator; and the cheaper tests after a move
-// that only look where the move can have changed an attack.
+// Reached through board.h: the attack test over the square maps, one instance per attacking
+// colour, inlined into make/unmake, the castling generator and the exchange evaluation; and
+// the cheaper tests after a move that only look where the move can have changed an attack.
 #pragma once
 
 #include "board/board.h"

@@ -216,11 +216,8 @@ constexpr int MAX_HOMBRES = 16;
 constexpr int MAX_JUGADAS = 416;
 typedef TipoMovimiento ListaMovimientos[MAX_JUGADAS];
 
-extern POR_HILO int IndiceMovimiento;         // slots filled by the generation in progress
-
-// --- Attack and check detection (attack.cpp)
-int JaqueBlancas(int s);   // 1 when a black piece attacks s
-int JaqueNegras(int s);    // 1 when a white piece attacks s
+// --- Attack and check detection (attack.cpp; the square test itself, CasillaAtacada, is
+// inline in attack.h, included below)
 int Jaque(int bando);      // 1 when the king of side bando (1 white, 0 black) is attacked
 // After a move but castling or en passant, made from a position whose side now to move
 // was not in check: 1 when that side's king is attacked now, as Jaque(Turno) says.
@@ -275,3 +272,6 @@ int TableroCorrecto();     // 1 when counts, king squares, maps and Clave agree 
 
 // The piece primitives and the light make, inline (board-private but for HacerCapturaLigera).
 #include "board/pieces.h"
+// The attack tests over the square maps, inline: the board's makers and generators and the
+// exchange evaluation's light make build on them.
+#include "board/attack.h"

@@ -1,11 +1,9 @@
 // Pseudo-legal move generation into lists: castling in both rule sets, and the entry
-// points over the generators of movegen.h. Writes only the caller's list and
-// IndiceMovimiento (Salir on impossible codes).
+// points over the generators of movegen.h. Writes only the caller's list (Salir on
+// impossible codes).
 #include <cstdint>
 
 #include "board/movegen.h"
-
-POR_HILO int IndiceMovimiento = 0;
 
 // True when the rights value r holds the short (bit 1) or long (bit 2) right;
 // -1 (has castled) holds none.
@@ -103,14 +101,12 @@ int GenerarMovimientos(int modo, TipoMovimiento *lista) {
   if (turno == 1) fin = modo == 2 ? GenerarLista<true, true>(fin) : GenerarLista<true, false>(fin);
   else if (turno == 0) fin = modo == 2 ? GenerarLista<false, true>(fin) : GenerarLista<false, false>(fin);
   else Salir = 1;
-  IndiceMovimiento = static_cast<int>(fin - lista);
-  return IndiceMovimiento;
+  return static_cast<int>(fin - lista);
 }
 
 // All moves of a side known at compile time (GenerarMovimientos(1, ...) for that side).
 template <bool Blanco> int GenerarMovimientosBando(TipoMovimiento *lista) {
-  IndiceMovimiento = static_cast<int>(GenerarLista<Blanco, false>(lista) - lista);
-  return IndiceMovimiento;
+  return static_cast<int>(GenerarLista<Blanco, false>(lista) - lista);
 }
 template int GenerarMovimientosBando<true>(TipoMovimiento *lista);
 template int GenerarMovimientosBando<false>(TipoMovimiento *lista);

@@ -151,21 +151,11 @@ void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
 
 // --- Static exchange evaluation (see.cpp)
 int  See(int32_t jugada, int bando);         // exchange value; board unchanged on return
-int  SeeHacerMovimiento(int32_t jugada);     // light make; 1 when legal (made either way)
-int  ObtenerAtaquesMenores(int casilla, int bando);  // least valuable legal capture, made
 // Returns 1 when the move just made gives check; both searches ask it right after making
 // a legal move. Castling and en passant move a second piece, so the full test runs for them.
 inline int JaqueTrasJugada(int32_t jugada) {
   return jugada & (FlagAlPaso | FlagEnroque) ? Jaque(TableroGlobal.Turno) : JugadaDaJaque(jugada);
 }
-// Attacker finders for one kind and colour (B white, N black): legal capture on the
-// square, left made, or 0.
-int32_t SeePeonesB(int t);   int32_t SeePeonesN(int t);
-int32_t SeeCaballoB(int t);  int32_t SeeCaballoN(int t);
-int32_t SeeAlfilB(int t);    int32_t SeeAlfilN(int t);
-int32_t SeeTorreB(int t);    int32_t SeeTorreN(int t);
-int32_t SeeDamaB(int t);     int32_t SeeDamaN(int t);
-int32_t SeeReyB(int t);      int32_t SeeReyN(int t);
 
 // --- Move ordering (ordering.cpp)
 constexpr int ORDEN_HASH         = 4000000;

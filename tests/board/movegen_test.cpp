@@ -14,9 +14,8 @@ TEST(Generacion, StartPositionOrder) {
   EXPECT_EQ(Textos(), V({"g1h3", "g1f3", "b1c3", "b1a3", "h2h3", "h2h4", "g2g3", "g2g4", "f2f3", "f2f4",
                          "e2e3", "e2e4", "d2d3", "d2d4", "c2c3", "c2c4", "b2b3", "b2b4", "a2a3", "a2a4"}));
   ListaMovimientos lista;
-  GenerarMovimientos(1, lista);
+  EXPECT_EQ(GenerarMovimientos(1, lista), 20);
   EXPECT_EQ(lista[11].Jugada, 0xbfc0000 | 1 << 14 | 36 << 7 | 52);  // e2e4, a double step
-  EXPECT_EQ(IndiceMovimiento, 20);
 }
 
 // Piece order of the rays and steps, each from d4 on an otherwise bare board.
@@ -110,8 +109,8 @@ TEST_P(Enroques, GeneratedBeforeKingSteps) {
   if (ultimo >= 0 && primerRey >= 0) {
     EXPECT_LT(ultimo, primerRey) << c.fen;
   }
-  GenerarMovimientos(2, lista);
-  for (int i = 0; i < IndiceMovimiento; i++) EXPECT_FALSE(lista[i].Jugada & FlagEnroque) << "mode 2";
+  const int capturas = GenerarMovimientos(2, lista);
+  for (int i = 0; i < capturas; i++) EXPECT_FALSE(lista[i].Jugada & FlagEnroque) << "mode 2";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, Enroques, ::testing::Values(
@@ -136,19 +135,19 @@ INSTANTIATE_TEST_SUITE_P(Tabla, Enroques, ::testing::Values(
 // Attack test guards: edge wrap caught by square colours, blocking, the king's own zone.
 TEST(Ataques, EdgeCasesAndBlocking) {
   ASSERT_EQ(Cargar("8/8/7p/8/8/8/8/8 w - - 0 1"), 1);
-  EXPECT_EQ(JaqueBlancas(32), 0) << "h6 pawn wraps to a4";
+  EXPECT_EQ(CasillaAtacada<false>(32), 0) << "h6 pawn wraps to a4";
   ASSERT_EQ(Cargar("8/8/8/b7/8/8/8/8 w - - 0 1"), 1);
-  EXPECT_EQ(JaqueBlancas(31), 0) << "a5 bishop wraps to h5";
+  EXPECT_EQ(CasillaAtacada<false>(31), 0) << "a5 bishop wraps to h5";
   ASSERT_EQ(Cargar("8/8/7r/8/8/8/8/8 w - - 0 1"), 1);
-  EXPECT_EQ(JaqueBlancas(24), 0) << "h6 rook wraps to a5";
+  EXPECT_EQ(CasillaAtacada<false>(24), 0) << "h6 rook wraps to a5";
   ASSERT_EQ(Cargar("4r3/8/8/8/8/8/8/4K3 w - - 0 1"), 1);
-  EXPECT_EQ(JaqueBlancas(60), 1);
+  EXPECT_EQ(CasillaAtacada<false>(60), 1);
   EXPECT_EQ(Jaque(1), 1);
   ASSERT_EQ(Cargar("4r3/8/8/8/8/8/4P3/4K3 w - - 0 1"), 1);
-  EXPECT_EQ(JaqueBlancas(60), 0);
+  EXPECT_EQ(CasillaAtacada<false>(60), 0);
   ASSERT_EQ(Cargar("8/8/8/8/4k3/8/8/8 w - - 0 1"), 1);
-  EXPECT_EQ(JaqueBlancas(35), 1) << "square next to the black king";
-  EXPECT_EQ(JaqueNegras(35), 0);
+  EXPECT_EQ(CasillaAtacada<false>(35), 1) << "square next to the black king";
+  EXPECT_EQ(CasillaAtacada<true>(35), 0);
   ASSERT_EQ(Cargar("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), 1);
   EXPECT_EQ(Jaque(1), 0);
   TableroGlobal.Casillas[43] = CaballoNegro;  // a knight on d3
@@ -203,8 +202,8 @@ TEST(Ataques, MatchesBruteForceOverRandomBoards) {
         if (f == s || TableroGlobal.Casillas[f] == Vacia || !ataca(f, s)) continue;
         if (TableroGlobal.Casillas[f] > 7) negro = true; else blanco = true;
       }
-      ASSERT_EQ(JaqueBlancas(s), negro ? 1 : 0) << "square " << s << " round " << ronda;
-      ASSERT_EQ(JaqueNegras(s), blanco ? 1 : 0) << "square " << s << " round " << ronda;
+      ASSERT_EQ(CasillaAtacada<false>(s), negro ? 1 : 0) << "square " << s << " round " << ronda;
+      ASSERT_EQ(CasillaAtacada<true>(s), blanco ? 1 : 0) << "square " << s << " round " << ronda;
     }
   }
 }
