@@ -269,6 +269,16 @@ uint64_t ContarPerft(int profundidad, ContadoresPerft *contadores);  // same cou
 
 // --- Debug checks (check.cpp)
 int TableroCorrecto();     // 1 when counts, king squares, maps and Clave agree with the board
+int CasillasCorrectas(uint64_t casillas);  // 1 when those squares agree with the maps, which cover the board
+// ASSERT(e): in checked builds (ASERCIONES, defined by the CMake options DEBUG and SANITIZE)
+// a false e prints the expression, file and line and aborts; elsewhere e is not evaluated
+// and costs nothing.
+[[noreturn]] void FalloAsercion(const char *expresion, const char *archivo, int linea);
+#ifdef ASERCIONES
+#define ASSERT(e) ((e) ? (void)0 : FalloAsercion(#e, __FILE__, __LINE__))
+#else
+#define ASSERT(e) ((void)sizeof(!(e)))
+#endif
 
 // The piece primitives and the light make, inline (board-private but for HacerCapturaLigera).
 #include "board/pieces.h"

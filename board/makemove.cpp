@@ -3,21 +3,6 @@
 // owns PilaLigera, the stack of the exchange evaluation's light make (board.h).
 #include "board/makemove.h"
 
-#ifdef DEBUG
-#include <cstdio>
-#include <cstdlib>
-// Debug builds (CMake option DEBUG): the board must pass TableroCorrecto after every unmake.
-#define COMPROBAR_TABLERO()                                                   \
-  do {                                                                        \
-    if (!TableroCorrecto()) {                                                 \
-      std::fprintf(stderr, "%s:%d: board inconsistent after unmake\n", __FILE__, __LINE__); \
-      std::abort();                                                           \
-    }                                                                         \
-  } while (0)
-#else
-#define COMPROBAR_TABLERO() ((void)0)
-#endif
-
 POR_HILO TipoPilaLigera PilaLigera;
 
 // Takes back the last capture made by HacerCapturaLigera.
@@ -117,6 +102,7 @@ void HacerMovimientoEnroque(int32_t jugada) {
 // DeshacerMovimiento. No allocation, no board copy: the undo entry holds what changes.
 int HacerMovimiento(int32_t jugada, int comprobarLegal) {
   Mover(jugada);
+  ASSERT(TableroCorrecto());
   if (comprobarLegal != 1) return 1;
   if (Pieza(jugada) <= ReyBlanco) return 1 - CasillaAtacada<false>(TableroGlobal.CasillaReyBlanco);
   return 1 - CasillaAtacada<true>(TableroGlobal.CasillaReyNegro);
@@ -128,6 +114,7 @@ int HacerMovimiento(int32_t jugada, int comprobarLegal) {
 // line through its origin, so one ray replaces the full attack test.
 int HacerMovimientoLegal(int32_t jugada, int enJaque) {
   Mover(jugada);
+  ASSERT(TableroCorrecto());
   return LegalTrasMover(jugada, enJaque);
 }
 
@@ -157,19 +144,22 @@ void DeshacerPiezasEnroque(int32_t jugada) {
 }
 
 // Takes back the move recorded at Deshacer[Ply - 1]: pieces and counts from the move
-// word, everything else from the undo entry. Debug builds check the whole board after it.
+// word, everything else from the undo entry. Checked builds check the whole board after it.
 void DeshacerMovimiento() {
   Deshacer();
-  COMPROBAR_TABLERO();
+  ASSERT(TableroCorrecto());
 }
 
 // The kinds the inline maker leaves out: castling, en passant and promotion.
-void MoverEspecial(int32_t jugada) { MoverGeneral(jugada); }
+void MoverEspecial(int32_t jugada) {
+  MoverGeneral(jugada);
+  ASSERT(TableroCorrecto());
+}
 
 // Their undo (also perft's, which takes back the rare kinds through it).
 void DeshacerEspecial() {
   DeshacerGeneral();
-  COMPROBAR_TABLERO();
+  ASSERT(TableroCorrecto());
 }
 
 // Passes the turn (null-move pruning) from the node it saves: the side term toggled and
@@ -184,10 +174,11 @@ void HacerMovimientoNull() {
   t.Regla50 = RelojTras(false, n.Regla50);
   ApuntarClave(t.Clave);
   PasarTurno(n);
+  ASSERT(TableroCorrecto());
 }
 
 // Takes back the pass made by HacerMovimientoNull.
 void DeshacerMovimientoNull() {
   RestaurarNodo(NodoDeshecho());
-  COMPROBAR_TABLERO();
+  ASSERT(TableroCorrecto());
 }

@@ -77,8 +77,10 @@ static __attribute__((noinline)) int HojaEspecial(int32_t m, int enJaque) {
   int legal;
   if (m & FlagEnroque) {
     MoverEnroque(m, nodo);
+    ASSERT(TableroCorrecto());
     legal = LegalTrasMover(m, enJaque);
     DeshacerEnroque(m, nodo);
+    ASSERT(TableroCorrecto());
   } else {
     MoverEspecial(m);
     legal = LegalTrasMover(m, enJaque);
@@ -121,10 +123,14 @@ template <bool Desglose, bool Blanco> struct SalidaHojas {
   }
   template <int Clase> SIEMPRE_EN_LINEA void Ordinaria(int32_t m, int32_t pieza, int o, int d) {
     MoverPiezasOrdinario<bando, Clase>(m, nodo, pieza, o, d);
+    // Only the pieces are checked at a leaf (the whole board costs too much here); the
+    // nodes above take the full check.
+    ASSERT(CasillasCorrectas(BitCasilla(o) | BitCasilla(d)));
     const int legal = ((Clase & CLASE_REY) || ((clavadas >> o) & 1)) ? LegalOrdinaria<bando>(m, enJaque) : 1;
     DeshacerPiezasOrdinario<bando, Clase>(m, pieza, o, d);
     if ((Clase & (CLASE_REY | CLASE_TORRE)) || TomaTorre<bando, Clase>(m))
       CopiarReyesYDerechos(&TableroGlobal.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
+    ASSERT(CasillasCorrectas(BitCasilla(o) | BitCasilla(d)));
     Contar(m, legal);
   }
   void Especial(int32_t m) {
@@ -172,9 +178,11 @@ template <bool Desglose, bool Blanco> static uint64_t MiniMax(int depth, int max
       DeshacerEspecial();
     } else {
       MoverOrdinario<bando>(m, nodo);
+      ASSERT(TableroCorrecto());
       if (!((clavadas >> Origen(m)) & 1) || LegalTrasMover<true, bando>(m, enJaque))
         cuenta += MiniMax<Desglose, !Blanco>(depth + 1, maxDepth, k, EnJaqueTras<Blanco>(m));
       DeshacerOrdinario<bando>(m, nodo);
+      ASSERT(TableroCorrecto());
     }
   }
   return cuenta;

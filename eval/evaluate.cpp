@@ -135,7 +135,10 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
 
 // Returns the static score of the current position for the side to move (tempo
 // included, exactly 0 for a material draw); called by the search at its nodes.
-int Evaluar() { return EvaluarPasos<false>(nullptr, nullptr); }
+int Evaluar() {
+  ASSERT(TableroCorrecto());
+  return EvaluarPasos<false>(nullptr, nullptr);
+}
 
 // Evaluates as Evaluar does and also fills the term groups and the driver values.
 int EvaluarDesglose(TipoDesglose desglose[2], TipoResumen *resumen) {

@@ -96,6 +96,7 @@ void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada) {
 // returns its fail-soft score for the side to move; 0 once the search is stopped.
 int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
   // Step 1. Entry.
+  ASSERT(TableroCorrecto());
   const int ply = TableroGlobal.Ply;
   const int alphaEntrada = alpha;
   const int nodoPv = beta - 1 != alpha;

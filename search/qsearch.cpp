@@ -7,6 +7,7 @@
 // check; called by the full-width search at depth below 1 and by itself for each capture.
 // Returns 0 at once once the search has been told to stop.
 int AlphaBetaQs(int alpha, int beta) {
+  ASSERT(TableroCorrecto());
   TipoTablero &t = TableroGlobal;
 
   // 1. Count, clock, stop.
