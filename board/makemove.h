@@ -51,8 +51,7 @@ static inline int32_t DerechosTrasTorre(int32_t r, int o, int corta, int larga) 
 }
 
 // King-square and castling-right changes of an ordinary move of the piece p from o to d.
-static inline void CambiarRey(int p, int o, int d) {
-  TipoTablero &t = TableroGlobal;
+static inline void CambiarRey(int p, int o, int d, TipoTablero &t = TableroGlobal) {
   int32_t r;
   switch (p) {
     case ReyBlanco:
@@ -90,9 +89,10 @@ static inline void CambiarRey(int p, int o, int d) {
 
 // A rook taken on its castling square takes that right with it, as if it had moved
 // away; Bando, when known, is the side that captures, so q can only be the other's rook.
-template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void CambiarDerechosCapturada(int q, int d) {
-  if (Bando != 1 && q == TorreBlanca) CambiarRey(TorreBlanca, d, d);
-  if (Bando != 0 && q == TorreNegra) CambiarRey(TorreNegra, d, d);
+template <int Bando = BANDO_LIBRE>
+static SIEMPRE_EN_LINEA void CambiarDerechosCapturada(int q, int d, TipoTablero &t = TableroGlobal) {
+  if (Bando != 1 && q == TorreBlanca) CambiarRey(TorreBlanca, d, d, t);
+  if (Bando != 0 && q == TorreNegra) CambiarRey(TorreNegra, d, d, t);
 }
 
 // Whether the ordinary move jugada of class Clase (see CLASE_LIBRE) by side Bando takes a
@@ -173,8 +173,8 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void PasarTurno(const
 // hands in apart from the word; Clase is what it knew of the move (the captured field
 // then names the piece on the destination).
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
-static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n, int pieza, int o, int d) {
-  TipoTablero &t = TableroGlobal;
+static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo &n, int pieza, int o, int d,
+                                                  TipoTablero &t = TableroGlobal) {
   const int32_t *c = t.Casillas;
   constexpr bool conocida = (Clase & CLASE_CONOCIDA) != 0;
   n.Entrada->Jugada = jugada;
@@ -194,15 +194,15 @@ static SIEMPRE_EN_LINEA void MoverPiezasOrdinario(int32_t jugada, const TipoNodo
                   : Bando == 0 ? pieza == PeonNegro : (pieza == PeonBlanco || pieza == PeonNegro);
   t.Regla50 = RelojTras(peon || Captura<Clase>(q), n.Regla50);
   // 5. The normal maker: the piece and the one it takes, with their key terms and count.
-  MoverPieza<PIEZA_TODO, Bando, Clase>(p, o, d, q, k);
+  MoverPieza<PIEZA_TODO, Bando, Clase>(p, o, d, q, k, t);
   t.Clave = k;
   // Only kings and rooks (codes 4, 6, 11, 13) touch king squares or rights: moving, or
   // (a rook) being taken.
   constexpr uint32_t reyesYTorres = Bando == 1 ? 0x50u : Bando == 0 ? 0x2800u : 0x2850u;
   if ((!conocida || (Clase & (CLASE_REY | CLASE_TORRE))) && static_cast<unsigned>(p) < 16 &&
       ((reyesYTorres >> p) & 1))
-    CambiarRey(p, o, d);
-  if (Captura<Clase>(q)) CambiarDerechosCapturada<Bando>(q, d);
+    CambiarRey(p, o, d, t);
+  if (Captura<Clase>(q)) CambiarDerechosCapturada<Bando>(q, d, t);
 }
 
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
@@ -219,12 +219,13 @@ template <int Bando = BANDO_LIBRE> static SIEMPRE_EN_LINEA void MoverOrdinario(i
 // The pieces, maps and count of the ordinary move jugada back, from the word (Clase as
 // for MoverPiezasOrdinario).
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
-static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada, int pieza, int o, int d) {
+static SIEMPRE_EN_LINEA void DeshacerPiezasOrdinario(int32_t jugada, int pieza, int o, int d,
+                                                     TipoTablero &t = TableroGlobal) {
   const int cap = Capturada(jugada);
   const int q = (Clase & CLASE_QUIETA) ? int{Vacia} : (Clase & CLASE_CAPTURA) ? cap : cap != Ninguna ? cap : int{Vacia};
   // A known side's move word names the piece now on d (see BANDO_LIBRE).
-  const int p = Bando == BANDO_LIBRE ? TableroGlobal.Casillas[d] : pieza;
-  DevolverPieza<PIEZA_CUENTA, Bando, Clase>(p, o, d, q);
+  const int p = Bando == BANDO_LIBRE ? t.Casillas[d] : pieza;
+  DevolverPieza<PIEZA_CUENTA, Bando, Clase>(p, o, d, q, t);
 }
 
 template <int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>

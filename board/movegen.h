@@ -11,15 +11,17 @@
 #include "board/movelist.h"
 
 // The maps and state every piece generator of one side reads, gathered once per
-// generation: the other side's pieces, the empty squares and the en-passant pawn.
+// generation from the board t: the other side's pieces, the empty squares, the en-passant
+// pawn, and the squares of t, which the generators read through this pointer.
 struct TipoMapasBando {
   uint64_t Enemigas;
   uint64_t Vacias;
   int32_t AlPaso;
+  const int32_t *Casillas;
 };
-template <bool Blanco> static inline TipoMapasBando MapasBando() {
-  const uint64_t *m = TableroGlobal.Mapas + (Blanco ? PeonNegro : PeonBlanco);
-  return TipoMapasBando{m[0] | m[1] | m[2] | m[3] | m[4] | m[5], TableroGlobal.Mapas[Vacia], TableroGlobal.AlPaso};
+template <bool Blanco> static inline TipoMapasBando MapasBando(const TipoTablero &t = TableroGlobal) {
+  const uint64_t *m = t.Mapas + (Blanco ? PeonNegro : PeonBlanco);
+  return TipoMapasBando{m[0] | m[1] | m[2] | m[3] | m[4] | m[5], t.Mapas[Vacia], t.AlPaso, t.Casillas};
 }
 
 // The output that appends every move to a list.
@@ -41,7 +43,7 @@ static inline __attribute__((always_inline)) void GenerarPeon(int s, const TipoM
   constexpr int adelante = Blanco ? -8 : 8;
   constexpr int32_t peon = Blanco ? PeonBlanco : PeonNegro;
   constexpr int clase = CLASE_CONOCIDA | CLASE_PEON;
-  const int32_t *c = TableroGlobal.Casillas;
+  const int32_t *c = mb.Casillas;
   const int32_t *color = TableroGlobal.ColorCasilla;
   const int32_t col = color[s];
   if (Blanco ? s <= 7 : s >= 56) return;
@@ -222,7 +224,7 @@ static inline __attribute__((always_inline)) void GenerarBando(S &salida) {
 template <int Clase, class S>
 static inline __attribute__((always_inline)) void GenerarDestinos(int s, int32_t pieza, uint64_t destinos,
                                                                   const TipoMapasBando &mb, S &salida) {
-  const int32_t *c = TableroGlobal.Casillas;
+  const int32_t *c = mb.Casillas;
   const int32_t base = pieza << 14 | s;
   for (uint64_t q = destinos & mb.Vacias; q; q &= q - 1) {
     const int t = __builtin_ctzll(q);
@@ -238,11 +240,14 @@ static inline __attribute__((always_inline)) void GenerarDestinos(int s, int32_t
 // knights, bishops, rooks, queens, the king) and each piece's destinations from its
 // attack set rather than in the scan's order, for an output to which the order means
 // nothing (perft's leaf level): no dispatch on the piece of each square, no ray walks.
-template <bool Blanco, class S> static inline __attribute__((always_inline)) void GenerarBandoPorPiezas(S &salida) {
+// t is the board, TableroGlobal, which a caller may pass as a pointer it holds.
+template <bool Blanco, class S>
+static inline __attribute__((always_inline)) void GenerarBandoPorPiezas(S &salida,
+                                                                        const TipoTablero &t = TableroGlobal) {
   typedef Atacantes<Blanco> A;
-  const uint64_t *mapas = TableroGlobal.Mapas;
+  const uint64_t *mapas = t.Mapas;
   const TipoGeometriaTablero &g = GeometriaTablero;
-  const TipoMapasBando mb = MapasBando<Blanco>();
+  const TipoMapasBando mb = MapasBando<Blanco>(t);
   const uint64_t ocupadas = ~mb.Vacias;
   for (uint64_t m = mapas[A::Peon]; m; m &= m - 1) GenerarPeon<Blanco, false>(__builtin_ctzll(m), mb, salida);
   constexpr int conocida = CLASE_CONOCIDA;

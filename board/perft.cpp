@@ -116,20 +116,21 @@ template <bool Desglose, bool Blanco> struct SalidaHojas {
   const int enJaque;
   ContadoresPerft &k;
   uint64_t cuenta;
+  TipoTablero &t;  // TableroGlobal through the pointer Hojas took
 
   SIEMPRE_EN_LINEA void Contar(int32_t m, int legal) {
     if (Desglose && legal) ContarHoja<Desglose>(k, m);
     cuenta += static_cast<uint64_t>(legal);
   }
   template <int Clase> SIEMPRE_EN_LINEA void Ordinaria(int32_t m, int32_t pieza, int o, int d) {
-    MoverPiezasOrdinario<bando, Clase>(m, nodo, pieza, o, d);
+    MoverPiezasOrdinario<bando, Clase>(m, nodo, pieza, o, d, t);
     // Only the pieces are checked at a leaf (the whole board costs too much here); the
     // nodes above take the full check.
     ASSERT(CasillasCorrectas(BitCasilla(o) | BitCasilla(d)));
     const int legal = ((Clase & CLASE_REY) || ((clavadas >> o) & 1)) ? LegalOrdinaria<bando>(m, enJaque) : 1;
-    DeshacerPiezasOrdinario<bando, Clase>(m, pieza, o, d);
+    DeshacerPiezasOrdinario<bando, Clase>(m, pieza, o, d, t);
     if ((Clase & (CLASE_REY | CLASE_TORRE)) || TomaTorre<bando, Clase>(m))
-      CopiarReyesYDerechos(&TableroGlobal.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
+      CopiarReyesYDerechos(&t.CasillaReyBlanco, &nodo.Entrada->CasillaReyBlanco);
     ASSERT(CasillasCorrectas(BitCasilla(o) | BitCasilla(d)));
     Contar(m, legal);
   }
@@ -142,14 +143,19 @@ template <bool Desglose, bool Blanco> struct SalidaHojas {
 
 // The legal leaves below nodo (pin map clavadas, check state enJaque), found by
 // generating its moves into SalidaHojas. Kept out of line: the loops then have the
-// registers to themselves.
+// registers to themselves. The board is a per-thread record, and each access to it by
+// name forms its address from the thread pointer; the leaf loop instead reaches it through
+// one pointer taken here, which the empty asm makes opaque so that the compiler keeps it
+// in a register rather than folding it back into those addresses.
 template <bool Desglose, bool Blanco>
 static __attribute__((noinline)) uint64_t Hojas(const TipoNodo nodo, uint64_t clavadas, int enJaque,
                                                 ContadoresPerft &k) {
   constexpr int bando = Blanco ? 1 : 0;
-  SalidaHojas<Desglose, Blanco> salida{nodo, clavadas, enJaque, k, 0};
+  TipoTablero *tablero = &TableroGlobal;
+  asm("" : "+r"(tablero));  // opaque from here: the same board, one register
+  SalidaHojas<Desglose, Blanco> salida{nodo, clavadas, enJaque, k, 0, *tablero};
   PasarTurno<bando>(nodo);
-  GenerarBandoPorPiezas<Blanco>(salida);
+  GenerarBandoPorPiezas<Blanco>(salida, *tablero);
   RestaurarNodo<bando>(nodo);
   k.Nodos += salida.cuenta;
   return salida.cuenta;

@@ -116,8 +116,11 @@ template <int Partes> static SIEMPRE_EN_LINEA void QuitarPieza(int p, int s) {
 
 // Maps of the piece p going from o to d onto the code q there (or back: the same
 // changes undo them); a quiet class (q empty) changes two maps, any other three.
-template <int Clase> static SIEMPRE_EN_LINEA void MoverMapas(int p, int q, int o, int d) {
-  uint64_t *m = TableroGlobal.Mapas;
+// t, here and in the movers below and in makemove.h: the board, TableroGlobal, which
+// perft's leaf loop passes as the pointer it holds.
+template <int Clase>
+static SIEMPRE_EN_LINEA void MoverMapas(int p, int q, int o, int d, TipoTablero &t = TableroGlobal) {
+  uint64_t *m = t.Mapas;
   if (Clase & CLASE_QUIETA) {
     const uint64_t od = BitCasilla(o) | BitCasilla(d);
     m[p] ^= od;
@@ -135,10 +138,10 @@ template <int Clase> static SIEMPRE_EN_LINEA void MoverMapas(int p, int q, int o
 // term (Partes must then keep both or neither). Clase: what the caller knows of the move
 // (see CLASE_LIBRE); a known class must agree with q.
 template <int Partes, int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
-static SIEMPRE_EN_LINEA void MoverPieza(int p, int o, int d, int q, uint32_t &k) {
+static SIEMPRE_EN_LINEA void MoverPieza(int p, int o, int d, int q, uint32_t &k, TipoTablero &t = TableroGlobal) {
   static_assert(Partes == 0 || Partes == PIEZA_TODO, "a taken piece keeps count and key together");
-  int32_t *c = TableroGlobal.Casillas;
-  MoverMapas<Clase>(p, q, o, d);
+  int32_t *c = t.Casillas;
+  MoverMapas<Clase>(p, q, o, d, t);
   c[d] = p;
   c[o] = Vacia;
   if (Partes & PIEZA_CLAVE) {
@@ -150,10 +153,10 @@ static SIEMPRE_EN_LINEA void MoverPieza(int p, int o, int d, int q, uint32_t &k)
 // Moves the piece p (of side Bando) back from d to o and puts q (Vacia: nothing) back on
 // d, undoing MoverPieza; Partes keeps at most the taken piece's count.
 template <int Partes, int Bando = BANDO_LIBRE, int Clase = CLASE_LIBRE>
-static SIEMPRE_EN_LINEA void DevolverPieza(int p, int o, int d, int q) {
+static SIEMPRE_EN_LINEA void DevolverPieza(int p, int o, int d, int q, TipoTablero &t = TableroGlobal) {
   static_assert(!(Partes & PIEZA_CLAVE), "an undo takes its key from the undo entry");
-  int32_t *c = TableroGlobal.Casillas;
-  MoverMapas<Clase>(p, q, o, d);
+  int32_t *c = t.Casillas;
+  MoverMapas<Clase>(p, q, o, d, t);
   c[o] = p;
   c[d] = q;
   if ((Partes & PIEZA_CUENTA) && Captura<Clase>(q)) DevolverCapturada<Bando>(q);
