@@ -49,6 +49,7 @@ void Iniciar_AlphaBeta() {
 // empties the transposition table, once no helper searches). The best and ponder moves
 // are kept. Runs in the main thread only.
 void A_Inicio(int completo) {
+  LimpiarParada();
   ReiniciarHilo();
   VaciarContadoresAuxiliares();
   if (completo == 1) {
@@ -60,10 +61,10 @@ void A_Inicio(int completo) {
   }
 }
 
-// Resets the calling thread's own search records: stop flag, node, table-use and
-// tablebase counters, the PV tables and the history tables.
+// Resets the calling thread's own search records: its copy of the stop (taken from the
+// stop word), node, table-use and tablebase counters, the PV tables and the history tables.
 void ReiniciarHilo() {
-  TipoJuego.Detener = 0;
+  TipoJuego.Detener = ParadaLevantada();
   TipoJuego.Nodos = 0;
   AciertosTablas = 0;
   TT_Ocupadas = 0;
@@ -139,10 +140,10 @@ static int JugadasRaiz(int tope) {
 // Searches one MultiPV iteration: line 1 through the aspiration window, each later line
 // with the full window and without the earlier lines' first moves. The lines are then
 // sorted best first; line 1's PV is left in vp_terminada_root and its score returned.
-// A stop after a finished iteration returns at once with Detener set; a stop in the first
-// iteration keeps the lines searched so far, and Detener is set again on return.
+// A stop after a finished iteration returns at once; a stop in the first iteration keeps
+// the lines searched so far. Either way Detener stays set.
 static int BuscarLineas(int numero, int profundidad, int enJaque, int previo) {
-  int pendiente = 0;
+  int detenida = 0;
   numeroNuevas = 0;
   for (int i = 0; i < numero; i++) {
     NumeroExcluidos = i;
@@ -158,8 +159,7 @@ static int BuscarLineas(int numero, int profundidad, int enJaque, int previo) {
         NumeroExcluidos = 0;
         return puntos;
       }
-      TipoJuego.Detener = 0;
-      pendiente = 1;
+      detenida = 1;
     }
     if (i == 0 || vp_terminada_root[0] != 0) {
       TipoLineaPV &linea = lineasNuevas[numeroNuevas++];
@@ -168,7 +168,7 @@ static int BuscarLineas(int numero, int profundidad, int enJaque, int previo) {
       CopiarVp(linea.Vp, vp_terminada_root);
       MovimientosExcluidos[i] = vp_terminada_root[0];
     }
-    if (pendiente) break;
+    if (detenida) break;
   }
   NumeroExcluidos = 0;
   // Insertion sort, stable: equal scores keep the order they were found in.
@@ -179,7 +179,6 @@ static int BuscarLineas(int numero, int profundidad, int enJaque, int previo) {
     lineasNuevas[j] = linea;
   }
   CopiarVp(vp_terminada_root, lineasNuevas[0].Vp);
-  if (pendiente) TipoJuego.Detener = 1;
   return lineasNuevas[0].Puntos;
 }
 
@@ -212,17 +211,12 @@ static void ElegirJugadaLimitada() {
 // ProfundidadMaxima, prints the info lines and the bestmove line, then resets the
 // search state; called by the go command (with the time its go was read) and the bench.
 void Buscar(uint32_t horaInicio) {
+  LimpiarParada();
   TableroGlobal.Ply = 0;
   TipoJuego.HoraInicio = horaInicio;
   TipoJuego.Profundidad = 1;
   int enJaque = Jaque(TableroGlobal.Turno);
   int previo = 0;
-  // A stop read while the first iteration runs is cleared so that the iteration yields
-  // a move; it is remembered here and honoured once that iteration has ended.
-  int paradaPendiente = 0;
-  // A stop from outside (command, quit, clock) as opposed to the search's own mate stop.
-  // A held search (infinite, ponder) has no clock, so its stops all come from the input.
-  int paradaExterna = 0;
   if (NumeroMovimientosRaiz > 0 && !JugadasRaiz(1)) NumeroMovimientosRaiz = 0;
   // Syzygy tables: a root they rank searches only the moves that keep its best result.
   FiltrarRaizSyzygy(MovimientosRaiz, &NumeroMovimientosRaiz);
@@ -243,19 +237,17 @@ void Buscar(uint32_t horaInicio) {
     _lowerbound = 0;
     int puntos = lineas > 1 ? BuscarLineas(lineas, TipoJuego.Profundidad, enJaque, previo)
                             : AspirationWindows(TipoJuego.Profundidad, enJaque, previo);
-    // Step 2. An interrupted iteration is discarded when an earlier one finished.
-    if (TipoJuego.Detener == 1) {
-      paradaExterna = 1;
-      if (vp_terminada[0] != 0) {
-        ImprimirIteracion(lineas, TipoJuego.Profundidad, previo, _lowerbound);
-        break;
-      }
-      TipoJuego.Detener = 0;
-      paradaPendiente = 1;
+    // Step 2. A stopped iteration is discarded when an earlier one finished. A stop in the
+    // first iteration keeps what that iteration found, so that the search yields a move,
+    // and ends the search after it.
+    const int detenida = TipoJuego.Detener;
+    if (detenida && vp_terminada[0] != 0) {
+      ImprimirIteracion(lineas, TipoJuego.Profundidad, previo, _lowerbound);
+      break;
     }
     // Step 3. The time manager decides whether another iteration starts.
-    TipoJuego.Detener = TiempoActualizar(&TipoJuego, puntos, previo, vp_terminada_root[0],
-                                         vp_terminada[0], TipoJuego.Profundidad);
+    int ultima = TiempoActualizar(&TipoJuego, puntos, previo, vp_terminada_root[0], vp_terminada[0],
+                                  TipoJuego.Profundidad);
     // Step 4. The iteration's PV becomes the result.
     CopiarVp(vp_terminada, vp_terminada_root);
     if (lineas > 1) {
@@ -266,21 +258,20 @@ void Buscar(uint32_t horaInicio) {
     if (TipoJuego.Profundidad > 1 && EsPuntuacionMate(previo) && EsPuntuacionMate(puntos) &&
         previo == puntos) {
       if (TipoJuego.Mate == 0) {
-        TipoJuego.Detener = 1;
+        ultima = 1;
       } else {
         int n = DistanciaMate(puntos);
-        if (n == 0 || (n < 0 ? -n : n) <= TipoJuego.Mate) TipoJuego.Detener = 1;
+        if (n == 0 || (n < 0 ? -n : n) <= TipoJuego.Mate) ultima = 1;
       }
     }
-    // Steps 6 and 7. Best and ponder moves, and the info line.
+    // Step 6. Best and ponder moves, and the info line.
     TipoJuego.MejorJugada = vp_terminada[0];
     TipoJuego.JugadaPonder = vp_terminada[0] != 0 ? vp_terminada[1] : 0;
     ImprimirIteracion(lineas, TipoJuego.Profundidad, puntos, _lowerbound);
-    // Step 8.
-    if (TipoJuego.Detener == 1 || paradaPendiente) break;
-    // Step 9. The clock.
+    if (ultima || detenida) break;
+    // Step 7. The clock.
     if (TipoJuego.ModoTiempo == 1 && TerminarTiempoLimite(&TipoJuego) == 1) {
-      paradaExterna = 1;
+      LevantarParada(PARADA_LIMITE);
       break;
     }
     if (TipoJuego.ModoTiempo == 2 &&
@@ -289,24 +280,17 @@ void Buscar(uint32_t horaInicio) {
     }
     // The node budget of a limited strength ends the search as the depth bound does.
     if (FuerzaAgotada(TipoJuego.Nodos + NodosAuxiliares())) break;
-    // Step 10. The helpers join once the main thread has a move: waking them never
+    // Step 8. The helpers join once the main thread has a move: waking them never
     // delays the first iteration.
     if (TipoJuego.Profundidad == 1) ArrancarAuxiliares();
     previo = puntos;
     TipoJuego.Profundidad++;
   }
-  // The helpers stop now. Neither the bestmove nor the next search waits for them: a
-  // helper the system has not scheduled yet would make them late.
-  DetenerAuxiliares();
-  // A held search (infinite, ponder) that ended by itself, on a repeated mate score, the
-  // depth bound or a root without moves, keeps its result until "stop" or "quit" (or a
-  // "ponderhit" that ends the hold).
-  if (RetenerMejorJugada && !paradaExterna && Salir == 0) {
-    TipoJuego.Detener = 0;
-    BusquedaEnEspera = 1;
-    EsperarDetener();
-    BusquedaEnEspera = 0;
-  }
+  // The helpers stop now; a search that was not stopped has ended by itself. Neither the
+  // bestmove nor the next search waits for the helpers: one the system has not scheduled
+  // yet would make them late.
+  LevantarParada(PARADA_FIN);
+  RetenerResultado();
   ElegirJugadaLimitada();
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
   NodosUltimaBusqueda = TipoJuego.Nodos + NodosAuxiliares();

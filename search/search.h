@@ -306,12 +306,11 @@ extern std::atomic<int> HilosSimularDemora;  // tests only: ms the next helper t
                                             // sleeps in it (then back to 0); 0 = none
 int  NumeroHilos();                // search threads, the main one included
 void ArrancarAuxiliares();         // main thread, after its first iteration: idle helpers search its root
-void DetenerAuxiliares();          // main thread, search end: helpers stop at their next check
 void EsperarAuxiliares();          // main thread, before a command that changes what helpers read:
                                    // returns once none searches
 int  AuxiliaresBuscando();         // helpers that have a search and have not ended it
 void PausarAuxiliares(int pausa);  // 1 while the bench runs: it searches on one thread
-void ComprobarAuxiliar();          // a helper's clock check: publish counters, take the stop
+void ComprobarAuxiliar();          // a helper's clock check: publish counters, take its search's stop
 uint64_t NodosAuxiliares();        // helpers' published counters of this search, summed
 uint32_t OcupadasAuxiliares();
 uint32_t AciertosAuxiliares();

@@ -205,7 +205,7 @@ void PonderHit() {
   LimiteNodos = LimitesPonder.Nodos;
   RetenerMejorJugada = LimitesPonder.Retener;
   // A search that has already ended by itself answers now, unless the go was infinite.
-  if (BusquedaEnEspera && !RetenerMejorJugada) TipoJuego.Detener = 1;
+  if (BusquedaEnEspera && !RetenerMejorJugada) LevantarParada(PARADA_ORDEN);
 }
 
 // Answers "go": a book move at once, otherwise the search under the given limits.
