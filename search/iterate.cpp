@@ -1,5 +1,5 @@
 // Iterative deepening with aspiration windows (the main thread's and the helpers'), the
-// late-move tables and the per-search reset. Owns lmr, lmp, _lowerbound,
+// late-move tables and the per-search reset. Owns lmr, lmp,
 // NodosUltimaBusqueda, LineasPV and the MultiPV lines; writes the search fields of TipoJuego.
 #include <cmath>
 #include <cstring>
@@ -9,7 +9,6 @@
 
 int lmr[64][64];
 int lmp[18];
-POR_HILO int _lowerbound = 0;
 uint64_t NodosUltimaBusqueda = 0;
 int LineasPV = 1;
 POR_HILO int32_t MovimientosExcluidos[MAX_LINEAS_PV];
@@ -103,10 +102,7 @@ int AspirationWindows(int profundidad, int enJaque, int previo) {
   for (;;) {
     int puntos = AlphaBeta(d, alpha, beta, enJaque, 0);
     if (TipoJuego.Detener == 1) return puntos;
-    if (alpha < puntos && puntos < beta) {
-      _lowerbound = 0;
-      return puntos;
-    }
+    if (alpha < puntos && puntos < beta) return puntos;
     AmpliarVentana(puntos, profundidad, &alpha, &beta, &delta, &d);
   }
 }
@@ -184,16 +180,16 @@ static int BuscarLineas(int numero, int profundidad, int enJaque, int previo) {
 
 // The info lines of an iteration: one line, or every MultiPV line of the last finished
 // iteration with its number.
-static void ImprimirIteracion(int lineas, int profundidad, int puntos, int cota) {
+static void ImprimirIteracion(int lineas, int profundidad, int puntos) {
   if (lineas == 1) {
-    ImprimirVp(profundidad, puntos, cota);
+    ImprimirVp(profundidad, puntos);
     return;
   }
   // A limited search may search more lines than it shows.
   const int mostradas = LineasPV < numeroTerminadas ? LineasPV : numeroTerminadas;
   for (int i = 0; i < mostradas; i++) {
     const TipoLineaPV &linea = lineasTerminadas[i];
-    ImprimirLineaVp(profundidad, linea.SelDepth, LineasPV > 1 ? i + 1 : 0, linea.Puntos, 0, linea.Vp);
+    ImprimirLineaVp(profundidad, linea.SelDepth, LineasPV > 1 ? i + 1 : 0, linea.Puntos, linea.Vp);
   }
 }
 
@@ -234,7 +230,6 @@ void Buscar(uint32_t horaInicio) {
   }
   while (!sinJugadas && TipoJuego.Profundidad < TipoJuego.ProfundidadMaxima) {
     // Step 1. One iteration inside the aspiration window.
-    _lowerbound = 0;
     int puntos = lineas > 1 ? BuscarLineas(lineas, TipoJuego.Profundidad, enJaque, previo)
                             : AspirationWindows(TipoJuego.Profundidad, enJaque, previo);
     // Step 2. A stopped iteration is discarded when an earlier one finished. A stop in the
@@ -242,7 +237,7 @@ void Buscar(uint32_t horaInicio) {
     // and ends the search after it.
     const int detenida = TipoJuego.Detener;
     if (detenida && vp_terminada[0] != 0) {
-      ImprimirIteracion(lineas, TipoJuego.Profundidad, previo, _lowerbound);
+      ImprimirIteracion(lineas, TipoJuego.Profundidad, previo);
       break;
     }
     // Step 3. The time manager decides whether another iteration starts.
@@ -267,7 +262,7 @@ void Buscar(uint32_t horaInicio) {
     // Step 6. Best and ponder moves, and the info line.
     TipoJuego.MejorJugada = vp_terminada[0];
     TipoJuego.JugadaPonder = vp_terminada[0] != 0 ? vp_terminada[1] : 0;
-    ImprimirIteracion(lineas, TipoJuego.Profundidad, puntos, _lowerbound);
+    ImprimirIteracion(lineas, TipoJuego.Profundidad, puntos);
     if (ultima || detenida) break;
     // Step 7. The clock.
     if (TipoJuego.ModoTiempo == 1 && TerminarTiempoLimite(&TipoJuego) == 1) {

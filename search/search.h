@@ -221,8 +221,8 @@ void ActualizarVp(int32_t jugada);           // move + child's PV becomes this p
 void CopiarVp(int32_t *destino, const int32_t *origen);  // a PV up to its terminating 0
 void ActualizarVpRoot();                     // root row into vp_terminada_root
 int  DistanciaMate(int puntos);              // moves to mate of a mate score (< 0: mated)
-void ImprimirVp(int profundidad, int puntos, int cota);   // one "info depth" line
-void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int cota,
+void ImprimirVp(int profundidad, int puntos);  // one "info depth" line
+void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos,
                      const int32_t *vp);     // an info line for a PV; multipv 0 = no field
 void ExtraInfo(int32_t jugada, int numero);  // one "currmove" line
 void ImprimirMejorJugada(int32_t mejor, int32_t ponder);  // the "bestmove" line
@@ -250,7 +250,6 @@ void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada);  // 
 // --- Iterative deepening (iterate.cpp)
 extern int lmr[64][64];                      // base reductions [depth][move number]
 extern int lmp[18];                          // late-move pruning [Mejorando * 9 + depth]
-extern POR_HILO int _lowerbound;                      // bound marker handed to the info line
 extern uint64_t NodosUltimaBusqueda;         // Nodos of the last search, kept past the reset
 int  AspirationWindows(int profundidad, int enJaque, int previo);  // score of one iteration
 int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move

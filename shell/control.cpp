@@ -37,7 +37,7 @@ static float MenorPresupuesto(double presupuesto, float tope) {
 
 // Sets the three clock-mode budgets from the side's time and increment; called by "go".
 // movestogo 0 (or less) means none was given.
-int TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento) {
+void TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento) {
   juego->Inestabilidad = 0;
   int32_t restante = tiempo - juego->MargenTiempo;
   // A clock already below the margin keeps its negative budgets: one iteration, then stop.
@@ -54,7 +54,6 @@ int TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento) 
     juego->TiempoLimite = MenorPresupuesto(2 * s / 50, tope);
     juego->TiempoMaximo = MenorPresupuesto(3 * s / 50, tope);
   }
-  return 1;
 }
 
 // 1 when no further iteration should start; called after each finished iteration.

@@ -64,7 +64,7 @@ void RetenerResultado();           // end of a search: holds its bestmove while 
 // --- Clock (control.cpp)
 uint32_t ObtenerTiempo();                         // wall-clock ms, wrapping 32 bits
 uint32_t TiempoTrascurrido(TipoControl *juego);   // ms since HoraInicio
-int  TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento);
+void TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento);
 int  TiempoActualizar(TipoControl *juego, int puntos, int puntosPrevios,
                       int32_t mejor, int32_t mejorPrevia, int profundidad);
 int  TerminarTiempoLimite(TipoControl *juego);     // 1 once the hard limit has passed
