@@ -1,48 +1,11 @@
-// Iterative deepening with aspiration windows (the main thread's and the helpers'), the
-// late-move tables and the per-search reset. Owns lmr, lmp,
-// NodosUltimaBusqueda, LineasPV and the MultiPV lines; writes the search fields of TipoJuego.
-#include <cmath>
+// Iterative deepening with aspiration windows (the main thread's and the helpers') and the
+// per-search reset. Owns NodosUltimaBusqueda; writes the search fields of TipoJuego.
 #include <cstring>
 
 #include "search/search.h"
 #include "tablebases/tablebases.h"
 
-int lmr[64][64];
-int lmp[18];
 uint64_t NodosUltimaBusqueda = 0;
-int LineasPV = 1;
-POR_HILO int32_t MovimientosExcluidos[MAX_LINEAS_PV];
-POR_HILO int NumeroExcluidos = 0;
-
-// One line of a MultiPV iteration: its score, its seldepth and its PV.
-struct TipoLineaPV {
-  int Puntos;
-  int SelDepth;
-  int32_t Vp[64];
-};
-static TipoLineaPV lineasNuevas[MAX_LINEAS_PV];      // of the iteration in progress
-static TipoLineaPV lineasTerminadas[MAX_LINEAS_PV];  // of the last finished iteration
-static int numeroNuevas = 0, numeroTerminadas = 0;
-
-// Fills the late-move reduction and pruning tables; called once at start-up.
-void Iniciar_AlphaBeta() {
-  for (int d = 0; d < 64; d++) {
-    for (int n = 0; n < 64; n++) {
-      lmr[d][n] = 0;
-      if (d == 0 || n == 0) continue;
-      long double r = static_cast<long double>(std::log(static_cast<double>(d))) *
-                          static_cast<long double>(std::log(static_cast<double>(n))) / 2.25L +
-                      0.75L;
-      int v = static_cast<int>(r);
-      lmr[d][n] = v > 0 ? v : 0;
-    }
-  }
-  lmp[0] = lmp[9] = 0;
-  for (int i = 1; i <= 8; i++) {
-    lmp[i] = static_cast<int>(2.0 * i * i / 4.5 + 2.5);
-    lmp[9 + i] = static_cast<int>(4.0 * i * i / 4.5 + 4.0);
-  }
-}
 
 // Resets the search state after every search (0) and at "ucinewgame" (1, which also
 // empties the transposition table, once no helper searches). The best and ponder moves
@@ -107,100 +70,11 @@ int AspirationWindows(int profundidad, int enJaque, int previo) {
   }
 }
 
-// 1 when the root searches this move: one of the searchmoves when they were given, and
-// not the first move of an earlier line of this MultiPV iteration.
-int JugadaRaizBuscada(int32_t jugada) {
-  for (int k = 0; k < NumeroExcluidos; k++) {
-    if (MovimientosExcluidos[k] == jugada) return 0;
-  }
-  if (NumeroMovimientosRaiz == 0) return 1;
-  for (int k = 0; k < NumeroMovimientosRaiz; k++) {
-    if (MovimientosRaiz[k] == jugada) return 1;
-  }
-  return 0;
-}
-
-// The number of legal root moves that the root searches, counted up to tope.
-static int JugadasRaiz(int tope) {
-  TipoMovimiento lista[MAX_JUGADAS + 1];
-  int n = GenerarMovimientos(1, lista);
-  int legales = 0;
-  for (int i = 0; i < n && legales < tope; i++) {
-    int32_t jugada = lista[i].Jugada;
-    if (HacerMovimiento(jugada, 1) == 1 && JugadaRaizBuscada(jugada)) legales++;
-    DeshacerMovimiento();
-  }
-  return legales;
-}
-
-// Searches one MultiPV iteration: line 1 through the aspiration window, each later line
-// with the full window and without the earlier lines' first moves. The lines are then
-// sorted best first; line 1's PV is left in vp_terminada_root and its score returned.
-// A stop after a finished iteration returns at once; a stop in the first iteration keeps
-// the lines searched so far. Either way Detener stays set.
-static int BuscarLineas(int numero, int profundidad, int enJaque, int previo) {
-  int detenida = 0;
-  numeroNuevas = 0;
-  for (int i = 0; i < numero; i++) {
-    NumeroExcluidos = i;
-    int puntos;
-    if (i == 0) {
-      puntos = AspirationWindows(profundidad, enJaque, previo);
-    } else {
-      vp_terminada_root[0] = 0;
-      puntos = AlphaBeta(profundidad, -VALOR_MATE, VALOR_MATE, enJaque, 0);
-    }
-    if (TipoJuego.Detener == 1) {
-      if (vp_terminada[0] != 0) {
-        NumeroExcluidos = 0;
-        return puntos;
-      }
-      detenida = 1;
-    }
-    if (i == 0 || vp_terminada_root[0] != 0) {
-      TipoLineaPV &linea = lineasNuevas[numeroNuevas++];
-      linea.Puntos = puntos;
-      linea.SelDepth = selDepth;
-      CopiarVp(linea.Vp, vp_terminada_root);
-      MovimientosExcluidos[i] = vp_terminada_root[0];
-    }
-    if (detenida) break;
-  }
-  NumeroExcluidos = 0;
-  // Insertion sort, stable: equal scores keep the order they were found in.
-  for (int i = 1; i < numeroNuevas; i++) {
-    TipoLineaPV linea = lineasNuevas[i];
-    int j = i;
-    for (; j > 0 && lineasNuevas[j - 1].Puntos < linea.Puntos; j--) lineasNuevas[j] = lineasNuevas[j - 1];
-    lineasNuevas[j] = linea;
-  }
-  CopiarVp(vp_terminada_root, lineasNuevas[0].Vp);
-  return lineasNuevas[0].Puntos;
-}
-
 // The info lines of an iteration: one line, or every MultiPV line of the last finished
 // iteration with its number.
 static void ImprimirIteracion(int lineas, int profundidad, int puntos) {
-  if (lineas == 1) {
-    ImprimirVp(profundidad, puntos);
-    return;
-  }
-  // A limited search may search more lines than it shows.
-  const int mostradas = LineasPV < numeroTerminadas ? LineasPV : numeroTerminadas;
-  for (int i = 0; i < mostradas; i++) {
-    const TipoLineaPV &linea = lineasTerminadas[i];
-    ImprimirLineaVp(profundidad, linea.SelDepth, LineasPV > 1 ? i + 1 : 0, linea.Puntos, linea.Vp);
-  }
-}
-
-// At limited strength, plays one of the last finished iteration's lines, drawn by score.
-static void ElegirJugadaLimitada() {
-  if (EloLimitado == 0 || numeroTerminadas < 2) return;
-  int puntos[MAX_LINEAS_PV];
-  for (int i = 0; i < numeroTerminadas; i++) puntos[i] = lineasTerminadas[i].Puntos;
-  const int32_t *vp = lineasTerminadas[ElegirLineaFuerza(puntos, numeroTerminadas)].Vp;
-  TipoJuego.MejorJugada = vp[0];
-  TipoJuego.JugadaPonder = vp[0] != 0 ? vp[1] : 0;
+  if (lineas == 1) ImprimirVp(profundidad, puntos);
+  else ImprimirLineas(profundidad);
 }
 
 // Runs the whole search of the current position at depths 1, 2, ... below
@@ -220,10 +94,7 @@ void Buscar(uint32_t horaInicio) {
   // held like any other under infinite or ponder.
   int sinJugadas = !JugadasRaiz(1);
   // MultiPV: as many lines as asked for, at most one per legal root move.
-  const int buscadas = LineasBusqueda(LineasPV);
-  int lineas = buscadas > 1 ? JugadasRaiz(buscadas < MAX_LINEAS_PV ? buscadas : MAX_LINEAS_PV) : 1;
-  if (lineas < 1) lineas = 1;
-  numeroTerminadas = 0;
+  const int lineas = LineasRaiz();
   if (sinJugadas) {
     TipoJuego.MejorJugada = 0;
     TipoJuego.JugadaPonder = 0;
@@ -245,10 +116,7 @@ void Buscar(uint32_t horaInicio) {
                                   TipoJuego.Profundidad);
     // Step 4. The iteration's PV becomes the result.
     CopiarVp(vp_terminada, vp_terminada_root);
-    if (lineas > 1) {
-      for (int i = 0; i < numeroNuevas; i++) lineasTerminadas[i] = lineasNuevas[i];
-      numeroTerminadas = numeroNuevas;
-    }
+    if (lineas > 1) TerminarLineas();
     // Step 5. The same mate score twice ends the search (within the go mate limit).
     if (TipoJuego.Profundidad > 1 && EsPuntuacionMate(previo) && EsPuntuacionMate(puntos) &&
         previo == puntos) {

@@ -228,6 +228,9 @@ void ExtraInfo(int32_t jugada, int numero);  // one "currmove" line
 void ImprimirMejorJugada(int32_t mejor, int32_t ponder);  // the "bestmove" line
 
 // --- Principal variation search (alphabeta.cpp)
+extern int lmr[64][64];                      // base reductions [depth][move number]
+extern int lmp[18];                          // late-move pruning [Mejorando * 9 + depth]
+void Iniciar_AlphaBeta();                    // lmr and lmp tables; once at start-up
 extern POR_HILO int vp_Ev[64];                        // static evaluation per ply of the path
 extern POR_HILO int selDepth;                         // deepest ply entered since the root call
 extern const int HistoricoFutilityPoda[2];   // {81, 10} by Mejorando
@@ -248,17 +251,24 @@ int AnotarTranquilo(int32_t *tranquilos, int *cuenta, int32_t jugada);  // 1 whe
 void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada);  // cut-off move kept
 
 // --- Iterative deepening (iterate.cpp)
-extern int lmr[64][64];                      // base reductions [depth][move number]
-extern int lmp[18];                          // late-move pruning [Mejorando * 9 + depth]
 extern uint64_t NodosUltimaBusqueda;         // Nodos of the last search, kept past the reset
 int  AspirationWindows(int profundidad, int enJaque, int previo);  // score of one iteration
-int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move
+void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
+                    int *d);                 // one widening step after a fail high or low
+
+// --- MultiPV lines and the root's moves (multipv.cpp). The lines live in the main thread
+// only; a helper searches its root as for one line.
 constexpr int MAX_LINEAS_PV = 64;            // most MultiPV lines
 extern int LineasPV;                         // lines this search shows; 1 outside a go
 extern POR_HILO int32_t MovimientosExcluidos[MAX_LINEAS_PV];  // first moves of earlier lines of the iteration
 extern POR_HILO int NumeroExcluidos;                  // the root skips these; 0 outside MultiPV
-void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
-                    int *d);                 // one widening step after a fail high or low
+int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move
+int  JugadasRaiz(int tope);                  // legal root moves the root searches, up to tope
+int  LineasRaiz();                           // lines to search; forgets the last search's lines
+int  BuscarLineas(int numero, int profundidad, int enJaque, int previo);  // line 1's score
+void TerminarLineas();                       // the iteration's lines become the finished ones
+void ImprimirLineas(int profundidad);        // the finished lines' info lines
+void ElegirJugadaLimitada();                 // limited strength: plays a finished line by score
 
 // --- Limited strength (strength.cpp). A go with UCI_LimitStrength on searches at least
 // LINEAS_FUERZA root lines, starts no iteration once its node budget is spent, and plays
@@ -282,7 +292,6 @@ void ProbabilidadesLinea(int puntos, int *w, int *d, int *l);  // an info line's
 void ProbabilidadesWdl(int puntos, int material, int *w, int *d, int *l);  // per mille, sum 1000
 
 // --- Start-up, per-search reset and the driver
-void Iniciar_AlphaBeta();          // lmr and lmp tables; once at start-up
 void Inicializar_See();            // exchange evaluator; once at start-up
 void CrearTransposicion(int megas);// (re)creates the table with megas MB
 int  LimpiarTransposicion();       // empties every entry
