@@ -1,5 +1,6 @@
 // Search: score scale and draws, transposition table, history and killers, exchange
-// evaluation, ordering, quiescence, principal variation search, iterative deepening, output.
+// evaluation, ordering, quiescence, principal variation search, iterative deepening,
+// MultiPV lines, output.
 #pragma once
 
 #include <atomic>
@@ -304,8 +305,9 @@ extern const char *const PosicionesBench[];  // its positions (FEN), standard ch
 extern const int NUMERO_BENCH;
 
 // --- Search threads (threads.cpp, iterate.cpp). The main thread (HiloAuxiliar 0) reads
-// input, keeps the clock, prints and decides when all stop; helpers 1..N-1 search the same
-// root over their own records, sharing the table, and print nothing.
+// input, keeps the clock, prints and decides when all stop (the stop word, control.h);
+// helpers 1..N-1 search the same root over their own records, sharing the table, and print
+// nothing.
 constexpr int MAX_HILOS = 128;               // Threads option maximum
 extern POR_HILO int HiloAuxiliar;            // 0 in the main thread, i in helper i
 void CrearHilos(int n);            // n search threads in all (Threads option; 1 at shutdown)
