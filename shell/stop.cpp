@@ -2,6 +2,7 @@
 // ended by itself. Owns the stop word, RetenerMejorJugada and BusquedaEnEspera; writes
 // TipoJuego.Detener and TipoJuego.Busqueda.
 #include <atomic>
+#include <cstdint>
 
 #include "shell/control.h"
 
@@ -26,7 +27,9 @@ uint32_t Libre(uint32_t busqueda) { return busqueda << BITS_MOTIVO; }
 // main thread when a search starts, by the reset after it and before a command that
 // changes what the helpers read. Every helper still searching then stops.
 void LimpiarParada() {
-  const uint32_t numero = (palabra.load(std::memory_order_relaxed) >> BITS_MOTIVO) + 1;
+  // The number wraps within its bits, so that it always reads back as it was stored.
+  const uint32_t numero =
+      ((palabra.load(std::memory_order_relaxed) >> BITS_MOTIVO) + 1) & (UINT32_MAX >> BITS_MOTIVO);
   palabra.store(Libre(numero), std::memory_order_relaxed);
   TipoJuego.Busqueda = numero;
   TipoJuego.Detener = 0;
