@@ -240,6 +240,7 @@ int ReduccionNull(int profundidad, int estatica, int beta);  // null-move R
 int PodaFutilidadInversa(int profundidad, int estatica, int beta);  // 1 when it cuts
 int PodaMovimientosTardios(int profundidad, int numero, int mejorando);  // 1: skip later quiets
 int PodaFutilidadHistorico(int limiteFutilidad, int alpha, int histval, int mejorando);  // same
+int LimiteFutilidad(int estatica, int profundidad);  // F of history futility: eval + 65 * depth
 constexpr int VALOR_REY = 10000;             // ValorPieza of either king
 int ReduccionLmr(int profundidad, int jugadas, int mejorando, int nodoPv, int reyEnJaque,
                  int histval, int especial);  // late-move reduction R, 1..depth-1
