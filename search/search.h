@@ -314,6 +314,7 @@ int  AuxiliaresBuscando();         // helpers that have a search and have not en
 void PausarAuxiliares(int pausa);  // 1 while the bench runs: it searches on one thread
 void ComprobarAuxiliar();          // a helper's clock check: publish counters, take the stop
 uint64_t NodosAuxiliares();        // helpers' published counters of this search, summed
+uint64_t NodosAuxiliar(int i);     // helper i's published nodes of the search it was last given
 uint32_t OcupadasAuxiliares();
 uint32_t AciertosAuxiliares();
 void VaciarContadoresAuxiliares(); // those counters end with the search; by A_Inicio
