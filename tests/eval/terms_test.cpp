@@ -53,12 +53,12 @@ TEST(TablasEvaluacion, ScanOfInitialPositionRecountsAndListsRooks) {
   EXPECT_EQ(Blancas.Puntos, Negras.Puntos);
 }
 
-// --- Pawn structure: what EvaluarPeones adds for one pawn.
+// --- Pawn structure: what the engine's pawn code adds for the pawns of one colour, each
+// pawn's share worked out by hand in the comment.
 
 struct CasoPeon {
   const char *nombre;
   const char *fen;
-  const char *casilla;
   int color;
   Puntuacion esperado;
 };
@@ -66,40 +66,45 @@ std::ostream &operator<<(std::ostream &os, const CasoPeon &c) { return os << c.n
 
 class Peones : public ::testing::TestWithParam<CasoPeon> {};
 
-// The plain pawn term, which the evaluation's own pawn code must match on every board
-// (oracle_test.cpp).
-TEST_P(Peones, TermOfOnePawn) {
+// EvaluarPeonesMapas on the position's pawn maps alone, from cleared records: the colour's
+// Puntos are then its pawn terms. (The plain term of each pawn is the oracle of the random
+// comparisons in oracle_test.cpp.)
+TEST_P(Peones, TermsOfTheColoursPawns) {
   const CasoPeon &c = GetParam();
   Colocar(c.fen);
-  EXPECT_EQ(plana::EvaluacionPlana().TerminoPeon(Casilla(c.casilla), c.color).puntos, c.esperado);
+  LimpiarPuntuacion(1);
+  MapaPeones[1] = TableroGlobal.Mapas[PeonBlanco];
+  MapaPeones[0] = TableroGlobal.Mapas[PeonNegro];
+  Puntuacion material[2];
+  EvaluarPeonesMapas(material);
+  EXPECT_EQ(Bando(c.color).Puntos, c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Peones,
     ::testing::Values(
         // Passed (q = 3) and isolated.
-        CasoPeon{"LoneE4", "4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", "e4", 1, {-30, 10}},
-        // Rear of a doubled pair: doubled and isolated, not passed.
-        CasoPeon{"DoubledC2", "4k3/8/8/8/8/2P5/2P5/4K3 w - - 0 1", "c2", 1, {-16, -52}},
-        // Front of the pair: isolated and passed with q = 2.
-        CasoPeon{"FrontC3", "4k3/8/8/8/8/2P5/2P5/4K3 w - - 0 1", "c3", 1, {-33, -4}},
-        // Backward: the e4 neighbour has advanced, nothing defends d3, e5 stops passage.
-        CasoPeon{"BackwardD3", "4k3/8/8/4p3/4P3/3P4/8/4K3 w - - 0 1", "d3", 1, {-21, -14}},
-        // Defended by d3 and blocked: nothing.
-        CasoPeon{"DefendedE4", "4k3/8/8/4p3/4P3/3P4/8/4K3 w - - 0 1", "e4", 1, {0, 0}},
+        CasoPeon{"LoneE4", "4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", 1, {-30, 10}},
+        // c2, rear of a doubled pair: doubled and isolated, not passed (-16, -52); c3, the
+        // front: isolated and passed with q = 2 (-33, -4).
+        CasoPeon{"DoubledC2C3", "4k3/8/8/8/8/2P5/2P5/4K3 w - - 0 1", 1, {-16 - 33, -52 - 4}},
+        // d3 backward: the e4 neighbour has advanced, nothing defends d3, e5 stops passage
+        // (-21, -14); e4 defended by d3 and blocked: nothing.
+        CasoPeon{"BackwardD3DefendedE4", "4k3/8/8/4p3/4P3/3P4/8/4K3 w - - 0 1", 1, {-21, -14}},
         // Black pawn one step from promotion (q = 6): passed and isolated.
-        CasoPeon{"BlackB2", "4k3/8/8/8/8/8/1p6/4K3 b - - 0 1", "b2", 0, {58 - 5, 90 - 13}},
+        CasoPeon{"BlackB2", "4k3/8/8/8/8/8/1p6/4K3 b - - 0 1", 0, {58 - 5, 90 - 13}},
         // Passed test looks only ahead: an enemy pawn level with it does not count.
-        CasoPeon{"EnemyLevel", "4k3/8/8/8/3pP3/8/8/4K3 w - - 0 1", "e4", 1, {-30, 10}},
-        // Edge files look at one neighbour only: the h4 pawn is no neighbour of a2
-        // (a2 passed q = 1 and isolated), nor the a2 pawn of h2.
-        CasoPeon{"AFile", "4k3/8/8/8/7p/8/P7/4K3 w - - 0 1", "a2", 1, {-1 + 4, -5 + 4}},
-        CasoPeon{"HFile", "4k3/8/8/8/8/8/P6P/4K3 w - - 0 1", "h2", 1, {-20 + 4, -6 + 4}},
-        // Own, enemy, own on the e-file: the enemy pawn ends the walk, so e2 is not
-        // doubled, only isolated.
-        CasoPeon{"OwnEnemyOwnNotDoubled", "4k3/8/8/8/4P3/4p3/4P3/4K3 w - - 0 1", "e2", 1, {-22, -22}},
-        // Black backward pawn: d6 with the e5 neighbour advanced, white e4 ahead on e.
-        CasoPeon{"BlackBackwardD6", "4k3/8/3p4/4p3/4P3/8/8/4K3 b - - 0 1", "d6", 0, {-21, -14}}),
+        CasoPeon{"EnemyLevel", "4k3/8/8/8/3pP3/8/8/4K3 w - - 0 1", 1, {-30, 10}},
+        // Edge files look at one neighbour only: the h4 pawn is no neighbour of a2 (passed
+        // q = 1 and isolated), nor the a2 pawn of h2 (the same on the h-file).
+        CasoPeon{"AFile", "4k3/8/8/8/7p/8/P7/4K3 w - - 0 1", 1, {-1 + 4, -5 + 4}},
+        CasoPeon{"AFileAndHFile", "4k3/8/8/8/8/8/P6P/4K3 w - - 0 1", 1, {-1 + 4 - 20 + 4, -5 + 4 - 6 + 4}},
+        // Own, enemy, own on the e-file: the enemy pawn ends the walk, so e2 is not doubled,
+        // only isolated (-22, -22); e4 is isolated and passed with q = 3, as LoneE4.
+        CasoPeon{"OwnEnemyOwnNotDoubled", "4k3/8/8/8/4P3/4p3/4P3/4K3 w - - 0 1", 1, {-22 - 30, -22 + 10}},
+        // Black backward pawn: d6 with the e5 neighbour advanced, white e4 ahead on e
+        // (-21, -14); e5 defended by d6 and blocked: nothing.
+        CasoPeon{"BlackBackwardD6", "4k3/8/3p4/4p3/4P3/8/8/4K3 b - - 0 1", 0, {-21, -14}}),
     [](const ::testing::TestParamInfo<CasoPeon> &i) { return std::string(i.param.nombre); });
 
 TEST(PeonesInicial, NoPawnTermApplies) {
@@ -120,13 +125,12 @@ TEST(PeonesInicial, NoPawnTermApplies) {
 
 // --- Mobility and rook placement: what one term adds after the scan.
 
-enum Pieza { CABALLO, ALFIL, DAMA, TORRES };
+enum Pieza { PIEZAS, TORRES };
 
 struct CasoMovilidad {
   const char *nombre;
   const char *fen;
-  Pieza pieza;
-  const char *casilla;  // unused for TORRES (every rook of the colour)
+  Pieza pieza;  // PIEZAS: every knight, bishop and queen of the colour; TORRES: every rook
   int color;
   Puntuacion esperado;
 };
@@ -134,7 +138,9 @@ std::ostream &operator<<(std::ostream &os, const CasoMovilidad &c) { return os <
 
 class Movilidad : public ::testing::TestWithParam<CasoMovilidad> {};
 
-TEST_P(Movilidad, TermOfOnePiece) {
+// The engine's own term, run once more after the scan: what it adds to the colour's Puntos.
+// (The plain term of each piece is the oracle of the random comparisons in oracle_test.cpp.)
+TEST_P(Movilidad, TermOfTheColoursPieces) {
   const CasoMovilidad &c = GetParam();
   Colocar(c.fen);
   LimpiarPuntuacion(1);
@@ -142,46 +148,46 @@ TEST_P(Movilidad, TermOfOnePiece) {
   const Puntuacion antes = Bando(c.color).Puntos;
   if (c.pieza == TORRES) {
     EvaluarTorre(c.color);
-    EXPECT_EQ(Menos(Bando(c.color).Puntos, antes), c.esperado);
   } else {
-    // One piece alone: the plain term, which the engine's must match on every board
-    // (oracle_test.cpp).
-    EXPECT_EQ(plana::EvaluacionPlana().TerminoPieza(Casilla(c.casilla)), c.esperado);
+    EvaluarPiezasMapa(c.color);
   }
+  EXPECT_EQ(Menos(Bando(c.color).Puntos, antes), c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Movilidad,
     ::testing::Values(
-        // Initial position: knights 3 squares (the wrapped jumps fail the colour test),
-        // bishops 2, rooks 2 each (a1 to h2 wraps) with no file bonus, queen 4 (not e1).
-        CasoMovilidad{"KnightB1", kInicial, CABALLO, "b1", 1, {16, 11}},
-        CasoMovilidad{"KnightG8", kInicial, CABALLO, "g8", 0, {16, 11}},
-        CasoMovilidad{"BishopC1", kInicial, ALFIL, "c1", 1, {-2, -19}},
-        CasoMovilidad{"BishopF8", kInicial, ALFIL, "f8", 0, {-2, -19}},
-        CasoMovilidad{"RooksWhite", kInicial, TORRES, "", 1, {-10, -16}},
-        CasoMovilidad{"RooksBlack", kInicial, TORRES, "", 0, {-10, -16}},
-        CasoMovilidad{"QueenD1", kInicial, DAMA, "d1", 1, {-6, -28}},
-        CasoMovilidad{"QueenD8", kInicial, DAMA, "d8", 0, {-6, -28}},
+        // Initial position: knights 3 squares each (the wrapped jumps fail the colour test)
+        // (16, 11), bishops 2 (-2, -19), queen 4, not e1 (-6, -28); rooks 2 each (a1 to h2
+        // wraps) with no file bonus.
+        CasoMovilidad{"PiecesWhite", kInicial, PIEZAS, 1, {2 * 16 - 2 * 2 - 6, 2 * 11 - 2 * 19 - 28}},
+        CasoMovilidad{"PiecesBlack", kInicial, PIEZAS, 0, {2 * 16 - 2 * 2 - 6, 2 * 11 - 2 * 19 - 28}},
+        CasoMovilidad{"RooksWhite", kInicial, TORRES, 1, {-10, -16}},
+        CasoMovilidad{"RooksBlack", kInicial, TORRES, 0, {-10, -16}},
         // Rook on the seventh with the king on the eighth, open file: 14 squares.
-        CasoMovilidad{"RookSeventhOpen", "7k/3R4/8/8/8/8/8/4K3 w - - 0 1", TORRES, "", 1,
+        CasoMovilidad{"RookSeventhOpen", "7k/3R4/8/8/8/8/8/4K3 w - - 0 1", TORRES, 1,
                       {20 + 18 + 34, 37 + 0 + 8}},
         // King on the sixth: no seventh-rank bonus; the ray stops at the king (9 squares).
-        CasoMovilidad{"RookSeventhKingSixth", "8/3R4/3k4/8/8/8/8/4K3 w - - 0 1", TORRES, "",
-                      1, {1 + 34, 42 + 8}},
+        CasoMovilidad{"RookSeventhKingSixth", "8/3R4/3k4/8/8/8/8/4K3 w - - 0 1", TORRES, 1,
+                      {1 + 34, 42 + 8}},
         // Enemy pawn on the file: half-open; 10 squares.
-        CasoMovilidad{"RookHalfOpen", "7k/3R4/8/3p4/8/8/8/4K3 w - - 0 1", TORRES, "", 1,
+        CasoMovilidad{"RookHalfOpen", "7k/3R4/8/3p4/8/8/8/4K3 w - - 0 1", TORRES, 1,
                       {4 + 18 + 10, 43 + 0 + 9}},
         // Black rook on its seventh (rank 2) with the white king on rank 1; own pawn on
         // the file: no file bonus. Squares: a2..c2, e2..h2, d1, d3..d7 (own pawn) = 13.
-        CasoMovilidad{"BlackRookSecondRank", "4k3/3p4/8/8/8/8/3r4/6K1 b - - 0 1", TORRES, "",
+        CasoMovilidad{"BlackRookSecondRank", "4k3/3p4/8/8/8/8/3r4/6K1 b - - 0 1", TORRES,
                       0, {14 + 18, 47}},
         // Corner knight: two jumps, the rest wrap or leave the board.
-        CasoMovilidad{"KnightH8", "7N/8/8/8/8/8/8/k3K3 w - - 0 1", CABALLO, "h8", 1, {12, 4}},
+        CasoMovilidad{"KnightH8", "7N/8/8/8/8/8/8/k3K3 w - - 0 1", PIEZAS, 1, {12, 4}},
         // Bishop on an empty board from a1: one diagonal of 7 squares, h8 side included.
-        CasoMovilidad{"BishopA1", "7k/8/8/8/8/8/8/B3K3 w - - 0 1", ALFIL, "a1", 1, {22, 33}},
+        CasoMovilidad{"BishopA1", "7k/8/8/8/8/8/8/B3K3 w - - 0 1", PIEZAS, 1, {22, 33}},
         // Queen on an empty board from d4: 27 squares.
-        CasoMovilidad{"QueenD4", "k7/8/8/8/3Q4/8/8/7K w - - 0 1", DAMA, "d4", 1, {34, 26}}),
+        CasoMovilidad{"QueenD4", "k7/8/8/8/3Q4/8/8/7K w - - 0 1", PIEZAS, 1, {34, 26}},
+        // Knight, bishop and queen together, each its own count: the b2 knight 4 jumps
+        // (a4, c4, d3, d1) (17, 16); the c3 bishop 6 (b4, a5, d2, e1 and the own knight and
+        // queen) (17, 29); the d4 queen 25, its c3 diagonal ending on the bishop (41, -4).
+        CasoMovilidad{"KnightBishopQueen", "k7/8/8/8/3Q4/2B5/1N6/7K w - - 0 1", PIEZAS, 1,
+                      {17 + 17 + 41, 16 + 29 - 4}}),
     [](const ::testing::TestParamInfo<CasoMovilidad> &i) { return std::string(i.param.nombre); });
 
 // --- King-zone records left in the black side record by the white pieces.
