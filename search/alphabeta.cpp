@@ -61,6 +61,10 @@ int PodaMovimientosTardios(int profundidad, int numero, int mejorando) {
   return numero >= lmp[mejorando * 9 + profundidad] ? 1 : 0;
 }
 
+// The futility limit of a node: its static evaluation plus a margin of 65 per ply, the
+// most a quiet move is taken to gain at this depth.
+int LimiteFutilidad(int estatica, int profundidad) { return estatica + 65 * profundidad; }
+
 // History futility: a quiet move with a poor history cannot lift a node whose static
 // evaluation plus a margin of 65 per ply stays at or below alpha, nor the quiet moves
 // after it, which ordering ranks no better.
@@ -231,7 +235,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
   TipoMovimiento lista[MAX_JUGADAS + 1];
   const int n = GenerarMovimientos(1, lista);
   OrdenarMovimientosTodos(n, jugadaHash, lista);
-  const int limiteFutilidad = estatica + 65 * profundidad;
+  const int limiteFutilidad = LimiteFutilidad(estatica, profundidad);
   const int margenTranquila = -64 * profundidad;
   const int margenCaptura = -19 * profundidad * profundidad;
   int32_t tranquilos[MAX_TRANQUILOS];

@@ -234,6 +234,7 @@ int ReduccionNull(int profundidad, int estatica, int beta);  // null-move R
 int PodaFutilidadInversa(int profundidad, int estatica, int beta);  // 1 when it cuts
 int PodaMovimientosTardios(int profundidad, int numero, int mejorando);  // 1: skip later quiets
 int PodaFutilidadHistorico(int limiteFutilidad, int alpha, int histval, int mejorando);  // same
+int LimiteFutilidad(int estatica, int profundidad);  // F of history futility: eval + 65 * depth
 constexpr int VALOR_REY = 10000;             // ValorPieza of either king
 int ReduccionLmr(int profundidad, int jugadas, int mejorando, int nodoPv, int reyEnJaque,
                  int histval, int especial);  // late-move reduction R, 1..depth-1
@@ -312,6 +313,7 @@ int  AuxiliaresBuscando();         // helpers that have a search and have not en
 void PausarAuxiliares(int pausa);  // 1 while the bench runs: it searches on one thread
 void ComprobarAuxiliar();          // a helper's clock check: publish counters, take its search's stop
 uint64_t NodosAuxiliares();        // helpers' published counters of this search, summed
+uint64_t NodosAuxiliar(int i);     // helper i's published nodes of the search it was last given
 uint32_t OcupadasAuxiliares();
 uint32_t AciertosAuxiliares();
 void VaciarContadoresAuxiliares(); // those counters end with the search; by A_Inicio

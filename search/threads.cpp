@@ -242,6 +242,13 @@ static T Sumar(std::atomic<T> TipoAuxiliar::*contador) {
   return n;
 }
 uint64_t NodosAuxiliares() { return Sumar(&TipoAuxiliar::Nodos); }
+
+// The nodes helper i (1..N-1) published in the search it was last given, also after that
+// search ended; 0 for no such helper.
+uint64_t NodosAuxiliar(int i) {
+  if (i < 1 || i > static_cast<int>(auxiliares.size())) return 0;
+  return auxiliares[static_cast<size_t>(i - 1)]->Nodos.load(std::memory_order_relaxed);
+}
 uint32_t OcupadasAuxiliares() { return Sumar(&TipoAuxiliar::Ocupadas); }
 uint32_t AciertosAuxiliares() { return Sumar(&TipoAuxiliar::Aciertos); }
 

@@ -1,5 +1,6 @@
-// Mobility and rook placement on small positions: what one term adds after the scan, and
-// the king-zone records the white pieces leave in the black side record.
+// Mobility and rook placement on small positions: what the engine's terms add after the
+// scan for a colour's pieces, and the king-zone records the white pieces leave in the
+// black side record.
 #include "reference_eval.h"
 #include "setup.h"
 
@@ -11,13 +12,12 @@ const char *kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1
 
 // --- Mobility and rook placement: what one term adds after the scan.
 
-enum Pieza { CABALLO, ALFIL, DAMA, TORRES };
+enum Pieza { PIEZAS, TORRES };
 
 struct CasoMovilidad {
   const char *nombre;
   const char *fen;
-  Pieza pieza;
-  const char *casilla;  // unused for TORRES (every rook of the colour)
+  Pieza pieza;  // PIEZAS: every knight, bishop and queen of the colour; TORRES: every rook
   int color;
   Puntuacion esperado;
 };
@@ -25,7 +25,10 @@ std::ostream &operator<<(std::ostream &os, const CasoMovilidad &c) { return os <
 
 class Movilidad : public ::testing::TestWithParam<CasoMovilidad> {};
 
-TEST_P(Movilidad, TermOfOnePiece) {
+// The engine's own term, run once more after the scan: what it adds to the colour's Puntos.
+// (The plain term of each piece is the oracle of the random comparisons in
+// evaluate_oracle_test.cpp.)
+TEST_P(Movilidad, TermOfTheColoursPieces) {
   const CasoMovilidad &c = GetParam();
   Colocar(c.fen);
   LimpiarPuntuacion(1);
@@ -33,48 +36,47 @@ TEST_P(Movilidad, TermOfOnePiece) {
   const Puntuacion antes = Bando(c.color).Puntos;
   if (c.pieza == TORRES) {
     EvaluarTorre(c.color);
-    EXPECT_EQ(Menos(Bando(c.color).Puntos, antes), c.esperado);
   } else {
-    // One piece alone: the plain term, which the engine's must match on every board
-    // (evaluate_oracle_test.cpp).
-    EXPECT_EQ(plana::EvaluacionPlana().TerminoPieza(Casilla(c.casilla)), c.esperado);
+    EvaluarPiezasMapa(c.color);
   }
+  EXPECT_EQ(Menos(Bando(c.color).Puntos, antes), c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Movilidad,
     ::testing::Values(
-        // Initial position: knights 3 squares (the wrapped jumps fail the colour test),
-        // bishops 2, rooks 2 each (a1 to h2 wraps) with no file bonus, queen 4 (not e1).
-        CasoMovilidad{"KnightB1", kInicial, CABALLO, "b1", 1, {16, 11}},
-        CasoMovilidad{"KnightG8", kInicial, CABALLO, "g8", 0, {16, 11}},
-        CasoMovilidad{"BishopC1", kInicial, ALFIL, "c1", 1, {-2, -19}},
-        CasoMovilidad{"BishopF8", kInicial, ALFIL, "f8", 0, {-2, -19}},
-        CasoMovilidad{"RooksWhite", kInicial, TORRES, "", 1, {-10, -16}},
-        CasoMovilidad{"RooksBlack", kInicial, TORRES, "", 0, {-10, -16}},
-        CasoMovilidad{"QueenD1", kInicial, DAMA, "d1", 1, {-6, -28}},
-        CasoMovilidad{"QueenD8", kInicial, DAMA, "d8", 0, {-6, -28}},
+        // Initial position: knights 3 squares each (the wrapped jumps fail the colour test)
+        // (16, 11), bishops 2 (-2, -19), queen 4, not e1 (-6, -28); rooks 2 each (a1 to h2
+        // wraps) with no file bonus.
+        CasoMovilidad{"PiecesWhite", kInicial, PIEZAS, 1, {2 * 16 - 2 * 2 - 6, 2 * 11 - 2 * 19 - 28}},
+        CasoMovilidad{"PiecesBlack", kInicial, PIEZAS, 0, {2 * 16 - 2 * 2 - 6, 2 * 11 - 2 * 19 - 28}},
+        CasoMovilidad{"RooksWhite", kInicial, TORRES, 1, {-10, -16}},
+        CasoMovilidad{"RooksBlack", kInicial, TORRES, 0, {-10, -16}},
         // Rook on the seventh with the king on the eighth, open file: 14 squares.
-        CasoMovilidad{"RookSeventhOpen", "7k/3R4/8/8/8/8/8/4K3 w - - 0 1", TORRES, "", 1,
+        CasoMovilidad{"RookSeventhOpen", "7k/3R4/8/8/8/8/8/4K3 w - - 0 1", TORRES, 1,
                       {20 + 18 + 34, 37 + 0 + 8}},
         // King on the sixth: no seventh-rank bonus; the ray stops at the king (9 squares).
-        CasoMovilidad{"RookSeventhKingSixth", "8/3R4/3k4/8/8/8/8/4K3 w - - 0 1", TORRES, "",
-                      1, {1 + 34, 42 + 8}},
+        CasoMovilidad{"RookSeventhKingSixth", "8/3R4/3k4/8/8/8/8/4K3 w - - 0 1", TORRES, 1,
+                      {1 + 34, 42 + 8}},
         // Enemy pawn on the file: half-open; 10 squares.
-        CasoMovilidad{"RookHalfOpen", "7k/3R4/8/3p4/8/8/8/4K3 w - - 0 1", TORRES, "", 1,
+        CasoMovilidad{"RookHalfOpen", "7k/3R4/8/3p4/8/8/8/4K3 w - - 0 1", TORRES, 1,
                       {4 + 18 + 10, 43 + 0 + 9}},
         // Black rook on its seventh (rank 2) with the white king on rank 1; own pawn on
         // the file: no file bonus. Squares: a2..c2, e2..h2, d1, d3..d7 (own pawn) = 13.
-        CasoMovilidad{"BlackRookSecondRank", "4k3/3p4/8/8/8/8/3r4/6K1 b - - 0 1", TORRES, "",
+        CasoMovilidad{"BlackRookSecondRank", "4k3/3p4/8/8/8/8/3r4/6K1 b - - 0 1", TORRES,
                       0, {14 + 18, 47}},
         // Corner knight: two jumps, the rest wrap or leave the board.
-        CasoMovilidad{"KnightH8", "7N/8/8/8/8/8/8/k3K3 w - - 0 1", CABALLO, "h8", 1, {12, 4}},
+        CasoMovilidad{"KnightH8", "7N/8/8/8/8/8/8/k3K3 w - - 0 1", PIEZAS, 1, {12, 4}},
         // Bishop on an empty board from a1: one diagonal of 7 squares, h8 side included.
-        CasoMovilidad{"BishopA1", "7k/8/8/8/8/8/8/B3K3 w - - 0 1", ALFIL, "a1", 1, {22, 33}},
+        CasoMovilidad{"BishopA1", "7k/8/8/8/8/8/8/B3K3 w - - 0 1", PIEZAS, 1, {22, 33}},
         // Queen on an empty board from d4: 27 squares.
-        CasoMovilidad{"QueenD4", "k7/8/8/8/3Q4/8/8/7K w - - 0 1", DAMA, "d4", 1, {34, 26}}),
+        CasoMovilidad{"QueenD4", "k7/8/8/8/3Q4/8/8/7K w - - 0 1", PIEZAS, 1, {34, 26}},
+        // Knight, bishop and queen together, each its own count: the b2 knight 4 jumps
+        // (a4, c4, d3, d1) (17, 16); the c3 bishop 6 (b4, a5, d2, e1 and the own knight and
+        // queen) (17, 29); the d4 queen 25, its c3 diagonal ending on the bishop (41, -4).
+        CasoMovilidad{"KnightBishopQueen", "k7/8/8/8/3Q4/2B5/1N6/7K w - - 0 1", PIEZAS, 1,
+                      {17 + 17 + 41, 16 + 29 - 4}}),
     [](const ::testing::TestParamInfo<CasoMovilidad> &i) { return std::string(i.param.nombre); });
-
 
 // --- King-zone records left in the black side record by the white pieces.
 

@@ -79,6 +79,26 @@ TEST(HilosBusqueda, NoSearchWaitsForAHelperThatDoesNotRun) {
   CrearHilos(1);
 }
 
+// Every helper given a search searches it: its own node count grows. A helper the system
+// has not run by the end of a short search is taken back, so the searches are repeated
+// until each helper has been seen searching, within a bound that only a helper that never
+// searches reaches.
+TEST(HilosBusqueda, EveryHelperSearchesTheRootItIsGiven) {
+  CrearTransposicion(2);
+  const char *fen = "r2q1rk1/1b2bppp/p2ppn2/1p6/3NP3/1BN1Q3/PPP2PPP/R4RK1 w - - 0 13";
+  CrearHilos(3);
+  bool busco[3] = {true, false, false};
+  const auto tope = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int ronda = 0; ronda < 40 && !(busco[1] && busco[2]) && std::chrono::steady_clock::now() < tope; ronda++) {
+    BuscarProfundidad(fen, 10, 3);
+    EsperarAuxiliares();
+    for (int i = 1; i < 3; i++) busco[i] = busco[i] || NodosAuxiliar(i) > 0;
+  }
+  for (int i = 1; i < 3; i++) EXPECT_TRUE(busco[i]) << "helper " << i << " never searched";
+  EXPECT_EQ(NodosAuxiliar(3), 0u) << "there is no helper 3";
+  CrearHilos(1);
+}
+
 // A system that refuses a thread leaves the helpers already started: the count says so,
 // searches run on them, and a later count starts afresh.
 TEST(HilosBusqueda, RefusedThreadLeavesTheOnesStarted) {

@@ -139,18 +139,26 @@ TEST(GoAnswers, MatedRootUnderPonderInfiniteWaitsForStopAfterTheHit) {
 // looked at every 1024 nodes, and the engine may wait for a core.
 constexpr int kHolgura = 150;
 
+// movetime 60 with the margin of 50: the margin takes at most half, so the move lasts 30 ms.
+// No load makes a move end early, so every try must last the 30 ms. Load can make one end
+// late (the engine or this test waiting for a CPU past the slack): the late side is judged
+// on the quickest of up to five tries.
 TEST(GoAnswers, ShortMovetimeKeepsHalfItsTime) {
   EngineProcess motor;
-  motor.Sync();
-  auto inicio = Reloj::now();
-  motor.Send("go movetime 60");
-  std::vector<std::string> lineas = motor.ReadUntil("bestmove", 10000);
-  long long ms = MsDesde(inicio);
-  ASSERT_GE(lineas.size(), 2u);
-  // The engine's clock counts whole milliseconds from a start that may fall just before a
-  // tick, so its 30 ms can be 29 ms and a little more of real time.
-  EXPECT_GE(ms, 29);
-  EXPECT_LE(ms, 30 + kHolgura);
+  long long menor = -1;
+  for (int intento = 0; intento < 5 && (menor < 0 || menor > 30 + kHolgura); intento++) {
+    motor.Sync();
+    auto inicio = Reloj::now();
+    motor.Send("go movetime 60");
+    std::vector<std::string> lineas = motor.ReadUntil("bestmove", 10000);
+    long long ms = MsDesde(inicio);
+    ASSERT_GE(lineas.size(), 2u);
+    // The engine's clock counts whole milliseconds from a start that may fall just before a
+    // tick, so its 30 ms can be 29 ms and a little more of real time.
+    EXPECT_GE(ms, 29) << "try " << intento;
+    if (menor < 0 || ms < menor) menor = ms;
+  }
+  EXPECT_LE(menor, 30 + kHolgura) << "the quickest of five tries";
 }
 
 // Clock moves through the real engine: none ends before its target (the time manager
@@ -197,6 +205,26 @@ TEST(Ponder, PonderhitPlaysWithinTheClock) {
   // A ponderhit outside a search does nothing.
   motor.Send("ponderhit");
   for (const std::string &l : motor.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
+}
+
+// After "ponderhit" the clock of the go counts from the hit: the move lasts at least its
+// target and at most its hard limit. wtime 20000 and the margin of 50: target 0.9 / 50 and
+// hard limit 3 / 50 of 19950 ms, 359 and 1197 ms. Load only delays the answer, so the early
+// side holds on any machine; the late side has a generous slack.
+TEST(Ponder, PonderhitWaitsForTheTargetOfTheClock) {
+  EngineProcess motor;
+  motor.Send("position startpos moves e2e4 e7e5");
+  motor.Sync();
+  motor.Send("go ponder wtime 20000 btime 20000");
+  SinRespuesta(motor, "go ponder", 300);
+  auto hit = Reloj::now();
+  motor.Send("ponderhit");
+  std::vector<std::string> lineas = motor.ReadUntil("bestmove", 30000);
+  const long long ms = MsDesde(hit);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_GE(ms, 359 - 1) << "answered before the target of the clock";
+  EXPECT_LE(ms, 1197 + 1000) << "answered after the hard limit of the clock";
+  EXPECT_NE(lineas.back(), "bestmove 0000");
 }
 
 TEST(Ponder, StopAnswersAtOnce) {

@@ -13,6 +13,7 @@
 
 #include "shell/control.h"
 #include "shell/shell.h"
+#include "support/engine_process.h"
 
 // Runs body in a child reading the chunks on fd 0, written one by one with a pause between
 // (fd 0 closed after the last when closeInput); returns what the child printed on stdout.
@@ -238,4 +239,21 @@ TEST(ComprobarTiempo, StopsAnIterationPastTheDepthBound) {
     }
   });
   EXPECT_EQ(out, "11000");
+}
+
+// "stop" with blanks or tabs around it stops a search, through the real engine: an infinite
+// search that only such a line can end must answer it, with nothing sent after it.
+TEST(LeerEntradaBusqueda, StopWithBlanksAroundItEndsAnInfiniteSearch) {
+  for (const char *parada : {"stop   ", "stop\t", " \tstop", "stop \t \r"}) {
+    EngineProcess motor;
+    motor.Sync();
+    motor.Send("go infinite");
+    ASSERT_FALSE(motor.ReadUntil("info depth", 10000).empty()) << "the search did not start";
+    motor.Write(std::string(parada) + "\n");
+    std::vector<std::string> lineas = motor.ReadUntil("bestmove", 10000);
+    std::string visible = parada;
+    for (char &c : visible) c = c == '\t' ? 'T' : (c == '\r' ? 'R' : c);
+    ASSERT_FALSE(lineas.empty()) << "[" << visible << "] did not stop the search";
+    for (const std::string &l : motor.Sync()) EXPECT_NE(l.rfind("bestmove", 0), 0u) << visible;
+  }
 }
