@@ -32,15 +32,23 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
 // Brings the best of slots pos..n - 1 to slot pos (the earliest wins a tie). A capture or
 // promotion there that the exchange evaluation finds losing is negated, which sends it
 // behind every quiet move, and the choice is made again; each move is tested once at most.
+// Called for pos = 0, 1, 2, ... in turn: no slot from pos on scores above the choice of
+// the call before (slot pos - 1), nor above the hash move, so the first slot that reaches
+// this bound is the best one and the scan stops there.
 void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista) {
+  int cota = pos > 0 ? lista[pos - 1].Orden : ORDEN_HASH;
   for (;;) {
     int mejor = pos;
     int valor = lista[pos].Orden;
-    for (int i = pos + 1; i < n; i++) {
-      const int v = lista[i].Orden;
-      if (v > valor) {
-        valor = v;
-        mejor = i;
+    if (valor < cota) {
+#pragma GCC unroll 4
+      for (int i = pos + 1; i < n; i++) {
+        const int v = lista[i].Orden;
+        if (v > valor) {
+          valor = v;
+          mejor = i;
+          if (v == cota) break;
+        }
       }
     }
     if (mejor != pos) {
@@ -52,5 +60,6 @@ void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista) {
     if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
     if (See(lista[pos].Jugada, TableroGlobal.Turno) >= 0) return;
     lista[pos].Orden = -s;
+    cota = s;  // the best of the others now
   }
 }
