@@ -2,19 +2,28 @@
 // exchange test run lazily on captures as they come up. Writes only the move list.
 #include "search/search.h"
 
+// The destination square of a move word as a square map.
+static inline uint64_t Bit(int32_t jugada) { return uint64_t{1} << (Destino(jugada) & 63); }
+
 // Writes the ordering score of the n moves of lista and the end marker into slot n;
 // called once per node after generation. jugadaHash 0 matches no move.
 void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
+  // The ply's killers and the refutation, read once. A quiet move can only be one of them
+  // when its destination is one of theirs, which one bit test tells for most moves.
   const int ply = TableroGlobal.Ply;
   const int32_t refutacion = HistoricoMovimientoRefutacion();
+  const int32_t mate[2] = {Historico_Killer_Mate[ply][0], Historico_Killer_Mate[ply][1]};
+  const int32_t killer[2] = {Historico_Killer[ply][0], Historico_Killer[ply][1]};
+  const uint64_t destinos = Bit(mate[0]) | Bit(mate[1]) | Bit(killer[0]) | Bit(killer[1]) | Bit(refutacion);
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
     int orden;
     if (m == jugadaHash) {
       orden = ORDEN_HASH;
     } else if (MovimientoTranquilo(m)) {
-      if (HistoricoEsMovimientoKillerMate(ply, m)) orden = ORDEN_KILLER_MATE + HistoricoValor(m);
-      else if (HistoricoEsMovimientoKiller(ply, m)) orden = ORDEN_KILLER + HistoricoValor(m);
+      if (!(destinos & Bit(m))) orden = HistoricoValor(m);
+      else if (m == mate[0] || m == mate[1]) orden = ORDEN_KILLER_MATE + HistoricoValor(m);
+      else if (m == killer[0] || m == killer[1]) orden = ORDEN_KILLER + HistoricoValor(m);
       else if (m == refutacion) orden = ORDEN_REFUTACION;
       else orden = HistoricoValor(m);
     } else {
