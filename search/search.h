@@ -287,6 +287,7 @@ void Iniciar_AlphaBeta();          // lmr and lmp tables; once at start-up
 void Inicializar_See();            // exchange evaluator; once at start-up
 void CrearTransposicion(int megas);// (re)creates the table with megas MB
 int  LimpiarTransposicion();       // empties every entry
+void SeguirCubetasEscritas(int seguir);  // 1: clear, then later clears rewrite only used buckets
 void LiberarMemoria();             // frees the table at shutdown
 void A_Inicio(int completo);       // per-search reset; 1 also clears the table
 void ReiniciarHilo();              // the calling thread's part of it: counters, PV, history
