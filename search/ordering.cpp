@@ -38,6 +38,46 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
   lista[n].Orden = ORDEN_FIN;
 }
 
+// The first of slots pos..n - 1 with the highest score, which is at most cota: the scan
+// stops at the first slot that reaches it.
+static inline int MejorRestante(int pos, int n, const TipoMovimiento *lista, int cota) {
+  int mejor = pos;
+  int valor = lista[pos].Orden;
+  if (valor >= cota) return mejor;
+#pragma GCC unroll 4
+  for (int i = pos + 1; i < n; i++) {
+    const int v = lista[i].Orden;
+    if (v > valor) {
+      valor = v;
+      mejor = i;
+      if (v == cota) break;
+    }
+  }
+  return mejor;
+}
+
+// Brings the best of slots pos..n - 1 to slot pos and returns its score.
+static inline int Traer(int pos, int n, TipoMovimiento *lista, int cota) {
+  const int mejor = MejorRestante(pos, n, lista, cota);
+  if (mejor != pos) {
+    const TipoMovimiento tmp = lista[pos];
+    lista[pos] = lista[mejor];
+    lista[mejor] = tmp;
+  }
+  return lista[pos].Orden;
+}
+
+// A capture or promotion scoring s in slot pos has come up: while the exchange evaluation
+// finds the move there losing, it is negated and the best of the others brought up. Out of
+// line, so that the selection without an exchange test calls nothing.
+static __attribute__((noinline)) void ProbarCambios(int pos, int n, TipoMovimiento *lista, int s) {
+  while (See(lista[pos].Jugada, TableroGlobal.Turno) < 0) {
+    lista[pos].Orden = -s;
+    s = Traer(pos, n, lista, s);  // s, the old score, bounds the others
+    if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
+  }
+}
+
 // Brings the best of slots pos..n - 1 to slot pos (the earliest wins a tie). A capture or
 // promotion there that the exchange evaluation finds losing is negated, which sends it
 // behind every quiet move, and the choice is made again; each move is tested once at most.
@@ -45,30 +85,7 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
 // the call before (slot pos - 1), nor above the hash move, so the first slot that reaches
 // this bound is the best one and the scan stops there.
 void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista) {
-  int cota = pos > 0 ? lista[pos - 1].Orden : ORDEN_HASH;
-  for (;;) {
-    int mejor = pos;
-    int valor = lista[pos].Orden;
-    if (valor < cota) {
-#pragma GCC unroll 4
-      for (int i = pos + 1; i < n; i++) {
-        const int v = lista[i].Orden;
-        if (v > valor) {
-          valor = v;
-          mejor = i;
-          if (v == cota) break;
-        }
-      }
-    }
-    if (mejor != pos) {
-      const TipoMovimiento tmp = lista[pos];
-      lista[pos] = lista[mejor];
-      lista[mejor] = tmp;
-    }
-    const int s = lista[pos].Orden;
-    if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
-    if (See(lista[pos].Jugada, TableroGlobal.Turno) >= 0) return;
-    lista[pos].Orden = -s;
-    cota = s;  // the best of the others now
-  }
+  const int s = Traer(pos, n, lista, pos > 0 ? lista[pos - 1].Orden : ORDEN_HASH);
+  if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
+  ProbarCambios(pos, n, lista, s);
 }
