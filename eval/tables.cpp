@@ -166,5 +166,6 @@ void CargarEvaluacion() {
       Evaluacion[tipo + 6][s] = blanca;  // white code + 5
     }
   }
-  VaciarCachePeones();  // its entries hold sums of the old lookup
+  VaciarCachePeones();  // their entries hold sums of the old lookup
+  VaciarCacheEvaluacion();
 }
