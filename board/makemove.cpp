@@ -82,7 +82,7 @@ void HacerMovimientoEnroque(int32_t jugada) {
     torreHasta = base + (corto ? 5 : 3);
     reyHasta = base + (corto ? 6 : 2);
     if (t.Casillas[d] != (blanco ? TorreBlanca : TorreNegra)) {
-      TipoJuego.Detener = 1;  // no castling rook: internal error, made all the same
+      LevantarParada(PARADA_ERROR);  // no castling rook: internal error, made all the same
       Salir = 1;
     }
   } else {

@@ -1,5 +1,8 @@
 // The principal variation search: one fail-soft negamax node with its pruning,
-// reduction and extension rules. Owns vp_Ev, selDepth, MovimientosRaiz; writes Nodos.
+// reduction and extension rules, and the late-move tables they read. Owns lmr, lmp,
+// vp_Ev, selDepth, MovimientosRaiz; writes Nodos.
+#include <cmath>
+
 #include "search/search.h"
 #include "eval/eval.h"
 #include "tablebases/tablebases.h"
@@ -9,6 +12,28 @@ POR_HILO int selDepth = 0;
 const int HistoricoFutilityPoda[2] = {81, 10};
 POR_HILO int32_t MovimientosRaiz[MAX_JUGADAS];
 POR_HILO int NumeroMovimientosRaiz = 0;
+int lmr[64][64];
+int lmp[18];
+
+// Fills the late-move reduction and pruning tables; called once at start-up.
+void Iniciar_AlphaBeta() {
+  for (int d = 0; d < 64; d++) {
+    for (int n = 0; n < 64; n++) {
+      lmr[d][n] = 0;
+      if (d == 0 || n == 0) continue;
+      long double r = static_cast<long double>(std::log(static_cast<double>(d))) *
+                          static_cast<long double>(std::log(static_cast<double>(n))) / 2.25L +
+                      0.75L;
+      int v = static_cast<int>(r);
+      lmr[d][n] = v > 0 ? v : 0;
+    }
+  }
+  lmp[0] = lmp[9] = 0;
+  for (int i = 1; i <= 8; i++) {
+    lmp[i] = static_cast<int>(2.0 * i * i / 4.5 + 2.5);
+    lmp[9 + i] = static_cast<int>(4.0 * i * i / 4.5 + 4.0);
+  }
+}
 
 // 1 when the given side (1 white, 0 black) owns a knight, bishop, rook or queen: the
 // null move is only tried when the side to move is not down to king and pawns.

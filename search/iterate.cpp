@@ -1,54 +1,17 @@
-// Iterative deepening with aspiration windows (the main thread's and the helpers'), the
-// late-move tables and the per-search reset. Owns lmr, lmp, _lowerbound,
-// NodosUltimaBusqueda, LineasPV and the MultiPV lines; writes the search fields of TipoJuego.
-#include <cmath>
+// Iterative deepening with aspiration windows (the main thread's and the helpers') and the
+// per-search reset. Owns NodosUltimaBusqueda; writes the search fields of TipoJuego.
 #include <cstring>
 
 #include "search/search.h"
 #include "tablebases/tablebases.h"
 
-int lmr[64][64];
-int lmp[18];
-POR_HILO int _lowerbound = 0;
 uint64_t NodosUltimaBusqueda = 0;
-int LineasPV = 1;
-POR_HILO int32_t MovimientosExcluidos[MAX_LINEAS_PV];
-POR_HILO int NumeroExcluidos = 0;
-
-// One line of a MultiPV iteration: its score, its seldepth and its PV.
-struct TipoLineaPV {
-  int Puntos;
-  int SelDepth;
-  int32_t Vp[64];
-};
-static TipoLineaPV lineasNuevas[MAX_LINEAS_PV];      // of the iteration in progress
-static TipoLineaPV lineasTerminadas[MAX_LINEAS_PV];  // of the last finished iteration
-static int numeroNuevas = 0, numeroTerminadas = 0;
-
-// Fills the late-move reduction and pruning tables; called once at start-up.
-void Iniciar_AlphaBeta() {
-  for (int d = 0; d < 64; d++) {
-    for (int n = 0; n < 64; n++) {
-      lmr[d][n] = 0;
-      if (d == 0 || n == 0) continue;
-      long double r = static_cast<long double>(std::log(static_cast<double>(d))) *
-                          static_cast<long double>(std::log(static_cast<double>(n))) / 2.25L +
-                      0.75L;
-      int v = static_cast<int>(r);
-      lmr[d][n] = v > 0 ? v : 0;
-    }
-  }
-  lmp[0] = lmp[9] = 0;
-  for (int i = 1; i <= 8; i++) {
-    lmp[i] = static_cast<int>(2.0 * i * i / 4.5 + 2.5);
-    lmp[9 + i] = static_cast<int>(4.0 * i * i / 4.5 + 4.0);
-  }
-}
 
 // Resets the search state after every search (0) and at "ucinewgame" (1, which also
 // empties the transposition table, once no helper searches). The best and ponder moves
 // are kept. Runs in the main thread only.
 void A_Inicio(int completo) {
+  LimpiarParada();
   ReiniciarHilo();
   VaciarContadoresAuxiliares();
   if (completo == 1) {
@@ -60,10 +23,10 @@ void A_Inicio(int completo) {
   }
 }
 
-// Resets the calling thread's own search records: stop flag, node, table-use and
-// tablebase counters, the PV tables and the history tables.
+// Resets the calling thread's own search records: its copy of the stop (taken from the
+// stop word), node, table-use and tablebase counters, the PV tables and the history tables.
 void ReiniciarHilo() {
-  TipoJuego.Detener = 0;
+  TipoJuego.Detener = ParadaLevantada();
   TipoJuego.Nodos = 0;
   AciertosTablas = 0;
   TT_Ocupadas = 0;
@@ -102,127 +65,28 @@ int AspirationWindows(int profundidad, int enJaque, int previo) {
   for (;;) {
     int puntos = AlphaBeta(d, alpha, beta, enJaque, 0);
     if (TipoJuego.Detener == 1) return puntos;
-    if (alpha < puntos && puntos < beta) {
-      _lowerbound = 0;
-      return puntos;
-    }
+    if (alpha < puntos && puntos < beta) return puntos;
     AmpliarVentana(puntos, profundidad, &alpha, &beta, &delta, &d);
   }
 }
 
-// 1 when the root searches this move: one of the searchmoves when they were given, and
-// not the first move of an earlier line of this MultiPV iteration.
-int JugadaRaizBuscada(int32_t jugada) {
-  for (int k = 0; k < NumeroExcluidos; k++) {
-    if (MovimientosExcluidos[k] == jugada) return 0;
-  }
-  if (NumeroMovimientosRaiz == 0) return 1;
-  for (int k = 0; k < NumeroMovimientosRaiz; k++) {
-    if (MovimientosRaiz[k] == jugada) return 1;
-  }
-  return 0;
-}
-
-// The number of legal root moves that the root searches, counted up to tope.
-static int JugadasRaiz(int tope) {
-  TipoMovimiento lista[MAX_JUGADAS + 1];
-  int n = GenerarMovimientos(1, lista);
-  int legales = 0;
-  for (int i = 0; i < n && legales < tope; i++) {
-    int32_t jugada = lista[i].Jugada;
-    if (HacerMovimiento(jugada, 1) == 1 && JugadaRaizBuscada(jugada)) legales++;
-    DeshacerMovimiento();
-  }
-  return legales;
-}
-
-// Searches one MultiPV iteration: line 1 through the aspiration window, each later line
-// with the full window and without the earlier lines' first moves. The lines are then
-// sorted best first; line 1's PV is left in vp_terminada_root and its score returned.
-// A stop after a finished iteration returns at once with Detener set; a stop in the first
-// iteration keeps the lines searched so far, and Detener is set again on return.
-static int BuscarLineas(int numero, int profundidad, int enJaque, int previo) {
-  int pendiente = 0;
-  numeroNuevas = 0;
-  for (int i = 0; i < numero; i++) {
-    NumeroExcluidos = i;
-    int puntos;
-    if (i == 0) {
-      puntos = AspirationWindows(profundidad, enJaque, previo);
-    } else {
-      vp_terminada_root[0] = 0;
-      puntos = AlphaBeta(profundidad, -VALOR_MATE, VALOR_MATE, enJaque, 0);
-    }
-    if (TipoJuego.Detener == 1) {
-      if (vp_terminada[0] != 0) {
-        NumeroExcluidos = 0;
-        return puntos;
-      }
-      TipoJuego.Detener = 0;
-      pendiente = 1;
-    }
-    if (i == 0 || vp_terminada_root[0] != 0) {
-      TipoLineaPV &linea = lineasNuevas[numeroNuevas++];
-      linea.Puntos = puntos;
-      linea.SelDepth = selDepth;
-      CopiarVp(linea.Vp, vp_terminada_root);
-      MovimientosExcluidos[i] = vp_terminada_root[0];
-    }
-    if (pendiente) break;
-  }
-  NumeroExcluidos = 0;
-  // Insertion sort, stable: equal scores keep the order they were found in.
-  for (int i = 1; i < numeroNuevas; i++) {
-    TipoLineaPV linea = lineasNuevas[i];
-    int j = i;
-    for (; j > 0 && lineasNuevas[j - 1].Puntos < linea.Puntos; j--) lineasNuevas[j] = lineasNuevas[j - 1];
-    lineasNuevas[j] = linea;
-  }
-  CopiarVp(vp_terminada_root, lineasNuevas[0].Vp);
-  if (pendiente) TipoJuego.Detener = 1;
-  return lineasNuevas[0].Puntos;
-}
-
 // The info lines of an iteration: one line, or every MultiPV line of the last finished
 // iteration with its number.
-static void ImprimirIteracion(int lineas, int profundidad, int puntos, int cota) {
-  if (lineas == 1) {
-    ImprimirVp(profundidad, puntos, cota);
-    return;
-  }
-  // A limited search may search more lines than it shows.
-  const int mostradas = LineasPV < numeroTerminadas ? LineasPV : numeroTerminadas;
-  for (int i = 0; i < mostradas; i++) {
-    const TipoLineaPV &linea = lineasTerminadas[i];
-    ImprimirLineaVp(profundidad, linea.SelDepth, LineasPV > 1 ? i + 1 : 0, linea.Puntos, 0, linea.Vp);
-  }
-}
-
-// At limited strength, plays one of the last finished iteration's lines, drawn by score.
-static void ElegirJugadaLimitada() {
-  if (EloLimitado == 0 || numeroTerminadas < 2) return;
-  int puntos[MAX_LINEAS_PV];
-  for (int i = 0; i < numeroTerminadas; i++) puntos[i] = lineasTerminadas[i].Puntos;
-  const int32_t *vp = lineasTerminadas[ElegirLineaFuerza(puntos, numeroTerminadas)].Vp;
-  TipoJuego.MejorJugada = vp[0];
-  TipoJuego.JugadaPonder = vp[0] != 0 ? vp[1] : 0;
+static void ImprimirIteracion(int lineas, int profundidad, int puntos) {
+  if (lineas == 1) ImprimirVp(profundidad, puntos);
+  else ImprimirLineas(profundidad);
 }
 
 // Runs the whole search of the current position at depths 1, 2, ... below
 // ProfundidadMaxima, prints the info lines and the bestmove line, then resets the
 // search state; called by the go command (with the time its go was read) and the bench.
 void Buscar(uint32_t horaInicio) {
+  LimpiarParada();
   TableroGlobal.Ply = 0;
   TipoJuego.HoraInicio = horaInicio;
   TipoJuego.Profundidad = 1;
   int enJaque = Jaque(TableroGlobal.Turno);
   int previo = 0;
-  // A stop read while the first iteration runs is cleared so that the iteration yields
-  // a move; it is remembered here and honoured once that iteration has ended.
-  int paradaPendiente = 0;
-  // A stop from outside (command, quit, clock) as opposed to the search's own mate stop.
-  // A held search (infinite, ponder) has no clock, so its stops all come from the input.
-  int paradaExterna = 0;
   if (NumeroMovimientosRaiz > 0 && !JugadasRaiz(1)) NumeroMovimientosRaiz = 0;
   // Syzygy tables: a root they rank searches only the moves that keep its best result.
   FiltrarRaizSyzygy(MovimientosRaiz, &NumeroMovimientosRaiz);
@@ -230,57 +94,47 @@ void Buscar(uint32_t horaInicio) {
   // held like any other under infinite or ponder.
   int sinJugadas = !JugadasRaiz(1);
   // MultiPV: as many lines as asked for, at most one per legal root move.
-  const int buscadas = LineasBusqueda(LineasPV);
-  int lineas = buscadas > 1 ? JugadasRaiz(buscadas < MAX_LINEAS_PV ? buscadas : MAX_LINEAS_PV) : 1;
-  if (lineas < 1) lineas = 1;
-  numeroTerminadas = 0;
+  const int lineas = LineasRaiz();
   if (sinJugadas) {
     TipoJuego.MejorJugada = 0;
     TipoJuego.JugadaPonder = 0;
   }
   while (!sinJugadas && TipoJuego.Profundidad < TipoJuego.ProfundidadMaxima) {
     // Step 1. One iteration inside the aspiration window.
-    _lowerbound = 0;
     int puntos = lineas > 1 ? BuscarLineas(lineas, TipoJuego.Profundidad, enJaque, previo)
                             : AspirationWindows(TipoJuego.Profundidad, enJaque, previo);
-    // Step 2. An interrupted iteration is discarded when an earlier one finished.
-    if (TipoJuego.Detener == 1) {
-      paradaExterna = 1;
-      if (vp_terminada[0] != 0) {
-        ImprimirIteracion(lineas, TipoJuego.Profundidad, previo, _lowerbound);
-        break;
-      }
-      TipoJuego.Detener = 0;
-      paradaPendiente = 1;
+    // Step 2. A stopped iteration is discarded when an earlier one finished. A stop in the
+    // first iteration keeps what that iteration found, so that the search yields a move,
+    // and ends the search after it.
+    const int detenida = TipoJuego.Detener;
+    if (detenida && vp_terminada[0] != 0) {
+      ImprimirIteracion(lineas, TipoJuego.Profundidad, previo);
+      break;
     }
     // Step 3. The time manager decides whether another iteration starts.
-    TipoJuego.Detener = TiempoActualizar(&TipoJuego, puntos, previo, vp_terminada_root[0],
-                                         vp_terminada[0], TipoJuego.Profundidad);
+    int ultima = TiempoActualizar(&TipoJuego, puntos, previo, vp_terminada_root[0], vp_terminada[0],
+                                  TipoJuego.Profundidad);
     // Step 4. The iteration's PV becomes the result.
     CopiarVp(vp_terminada, vp_terminada_root);
-    if (lineas > 1) {
-      for (int i = 0; i < numeroNuevas; i++) lineasTerminadas[i] = lineasNuevas[i];
-      numeroTerminadas = numeroNuevas;
-    }
+    if (lineas > 1) TerminarLineas();
     // Step 5. The same mate score twice ends the search (within the go mate limit).
     if (TipoJuego.Profundidad > 1 && EsPuntuacionMate(previo) && EsPuntuacionMate(puntos) &&
         previo == puntos) {
       if (TipoJuego.Mate == 0) {
-        TipoJuego.Detener = 1;
+        ultima = 1;
       } else {
         int n = DistanciaMate(puntos);
-        if (n == 0 || (n < 0 ? -n : n) <= TipoJuego.Mate) TipoJuego.Detener = 1;
+        if (n == 0 || (n < 0 ? -n : n) <= TipoJuego.Mate) ultima = 1;
       }
     }
-    // Steps 6 and 7. Best and ponder moves, and the info line.
+    // Step 6. Best and ponder moves, and the info line.
     TipoJuego.MejorJugada = vp_terminada[0];
     TipoJuego.JugadaPonder = vp_terminada[0] != 0 ? vp_terminada[1] : 0;
-    ImprimirIteracion(lineas, TipoJuego.Profundidad, puntos, _lowerbound);
-    // Step 8.
-    if (TipoJuego.Detener == 1 || paradaPendiente) break;
-    // Step 9. The clock.
+    ImprimirIteracion(lineas, TipoJuego.Profundidad, puntos);
+    if (ultima || detenida) break;
+    // Step 7. The clock.
     if (TipoJuego.ModoTiempo == 1 && TerminarTiempoLimite(&TipoJuego) == 1) {
-      paradaExterna = 1;
+      LevantarParada(PARADA_LIMITE);
       break;
     }
     if (TipoJuego.ModoTiempo == 2 &&
@@ -289,24 +143,17 @@ void Buscar(uint32_t horaInicio) {
     }
     // The node budget of a limited strength ends the search as the depth bound does.
     if (FuerzaAgotada(TipoJuego.Nodos + NodosAuxiliares())) break;
-    // Step 10. The helpers join once the main thread has a move: waking them never
+    // Step 8. The helpers join once the main thread has a move: waking them never
     // delays the first iteration.
     if (TipoJuego.Profundidad == 1) ArrancarAuxiliares();
     previo = puntos;
     TipoJuego.Profundidad++;
   }
-  // The helpers stop now. Neither the bestmove nor the next search waits for them: a
-  // helper the system has not scheduled yet would make them late.
-  DetenerAuxiliares();
-  // A held search (infinite, ponder) that ended by itself, on a repeated mate score, the
-  // depth bound or a root without moves, keeps its result until "stop" or "quit" (or a
-  // "ponderhit" that ends the hold).
-  if (RetenerMejorJugada && !paradaExterna && Salir == 0) {
-    TipoJuego.Detener = 0;
-    BusquedaEnEspera = 1;
-    EsperarDetener();
-    BusquedaEnEspera = 0;
-  }
+  // The helpers stop now; a search that was not stopped has ended by itself. Neither the
+  // bestmove nor the next search waits for the helpers: one the system has not scheduled
+  // yet would make them late.
+  LevantarParada(PARADA_FIN);
+  RetenerResultado();
   ElegirJugadaLimitada();
   ImprimirMejorJugada(TipoJuego.MejorJugada, TipoJuego.JugadaPonder);
   NodosUltimaBusqueda = TipoJuego.Nodos + NodosAuxiliares();

@@ -57,13 +57,12 @@ static void ImprimirJugada(int32_t jugada) {
 }
 
 // Prints the info line of one iteration from vp_terminada; called by Buscar.
-void ImprimirVp(int profundidad, int puntos, int cota) {
-  ImprimirLineaVp(profundidad, selDepth, 0, puntos, cota, vp_terminada);
+void ImprimirVp(int profundidad, int puntos) {
+  ImprimirLineaVp(profundidad, selDepth, 0, puntos, vp_terminada);
 }
 
 // Prints one info line for the given PV; multipv 0 leaves the "multipv" field out.
-void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int cota,
-                     const int32_t *vp) {
+void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, const int32_t *vp) {
   // After "ponderhit" the clock runs from the hit; the line counts the pondering too.
   uint32_t transcurrido = TiempoTrascurrido(&TipoJuego) + TiempoPonderado;
   TipoJuego.TiempoUsado = transcurrido;
@@ -100,10 +99,6 @@ void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int
     int w, d, l;
     ProbabilidadesLinea(puntos, &w, &d, &l);
     printf(" wdl %d %d %d", w, d, l);
-  }
-  if (!EsPuntuacionMate(puntos)) {
-    if (cota == 1) printf(" lowerbound");
-    else if (cota == -1) printf(" upperbound");
   }
   printf(" pv");
   for (int i = 0; i < 64 && vp[i] != 0; i++) {

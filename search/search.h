@@ -1,5 +1,6 @@
 // Search: score scale and draws, transposition table, history and killers, exchange
-// evaluation, ordering, quiescence, principal variation search, iterative deepening, output.
+// evaluation, ordering, quiescence, principal variation search, iterative deepening,
+// MultiPV lines, output.
 #pragma once
 
 #include <atomic>
@@ -221,13 +222,16 @@ void ActualizarVp(int32_t jugada);           // move + child's PV becomes this p
 void CopiarVp(int32_t *destino, const int32_t *origen);  // a PV up to its terminating 0
 void ActualizarVpRoot();                     // root row into vp_terminada_root
 int  DistanciaMate(int puntos);              // moves to mate of a mate score (< 0: mated)
-void ImprimirVp(int profundidad, int puntos, int cota);   // one "info depth" line
-void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos, int cota,
+void ImprimirVp(int profundidad, int puntos);  // one "info depth" line
+void ImprimirLineaVp(int profundidad, int seldepth, int multipv, int puntos,
                      const int32_t *vp);     // an info line for a PV; multipv 0 = no field
 void ExtraInfo(int32_t jugada, int numero);  // one "currmove" line
 void ImprimirMejorJugada(int32_t mejor, int32_t ponder);  // the "bestmove" line
 
 // --- Principal variation search (alphabeta.cpp)
+extern int lmr[64][64];                      // base reductions [depth][move number]
+extern int lmp[18];                          // late-move pruning [Mejorando * 9 + depth]
+void Iniciar_AlphaBeta();                    // lmr and lmp tables; once at start-up
 extern POR_HILO int vp_Ev[64];                        // static evaluation per ply of the path
 extern POR_HILO int selDepth;                         // deepest ply entered since the root call
 extern const int HistoricoFutilityPoda[2];   // {81, 10} by Mejorando
@@ -248,18 +252,24 @@ int AnotarTranquilo(int32_t *tranquilos, int *cuenta, int32_t jugada);  // 1 whe
 void CompletarTranquilos(int32_t *tranquilos, int *cuenta, int32_t jugada);  // cut-off move kept
 
 // --- Iterative deepening (iterate.cpp)
-extern int lmr[64][64];                      // base reductions [depth][move number]
-extern int lmp[18];                          // late-move pruning [Mejorando * 9 + depth]
-extern POR_HILO int _lowerbound;                      // bound marker handed to the info line
 extern uint64_t NodosUltimaBusqueda;         // Nodos of the last search, kept past the reset
 int  AspirationWindows(int profundidad, int enJaque, int previo);  // score of one iteration
-int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move
+void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
+                    int *d);                 // one widening step after a fail high or low
+
+// --- MultiPV lines and the root's moves (multipv.cpp). The lines live in the main thread
+// only; a helper searches its root as for one line.
 constexpr int MAX_LINEAS_PV = 64;            // most MultiPV lines
 extern int LineasPV;                         // lines this search shows; 1 outside a go
 extern POR_HILO int32_t MovimientosExcluidos[MAX_LINEAS_PV];  // first moves of earlier lines of the iteration
 extern POR_HILO int NumeroExcluidos;                  // the root skips these; 0 outside MultiPV
-void AmpliarVentana(int puntos, int profundidad, int *alpha, int *beta, int *delta,
-                    int *d);                 // one widening step after a fail high or low
+int  JugadaRaizBuscada(int32_t jugada);      // 1 when the root searches the move
+int  JugadasRaiz(int tope);                  // legal root moves the root searches, up to tope
+int  LineasRaiz();                           // lines to search; forgets the last search's lines
+int  BuscarLineas(int numero, int profundidad, int enJaque, int previo);  // line 1's score
+void TerminarLineas();                       // the iteration's lines become the finished ones
+void ImprimirLineas(int profundidad);        // the finished lines' info lines
+void ElegirJugadaLimitada();                 // limited strength: plays a finished line by score
 
 // --- Limited strength (strength.cpp). A go with UCI_LimitStrength on searches at least
 // LINEAS_FUERZA root lines, starts no iteration once its node budget is spent, and plays
@@ -283,7 +293,6 @@ void ProbabilidadesLinea(int puntos, int *w, int *d, int *l);  // an info line's
 void ProbabilidadesWdl(int puntos, int material, int *w, int *d, int *l);  // per mille, sum 1000
 
 // --- Start-up, per-search reset and the driver
-void Iniciar_AlphaBeta();          // lmr and lmp tables; once at start-up
 void Inicializar_See();            // exchange evaluator; once at start-up
 void CrearTransposicion(int megas);// (re)creates the table with megas MB
 int  LimpiarTransposicion();       // empties every entry
@@ -297,8 +306,9 @@ extern const char *const PosicionesBench[];  // its positions (FEN), standard ch
 extern const int NUMERO_BENCH;
 
 // --- Search threads (threads.cpp, iterate.cpp). The main thread (HiloAuxiliar 0) reads
-// input, keeps the clock, prints and decides when all stop; helpers 1..N-1 search the same
-// root over their own records, sharing the table, and print nothing.
+// input, keeps the clock, prints and decides when all stop (the stop word, control.h);
+// helpers 1..N-1 search the same root over their own records, sharing the table, and print
+// nothing.
 constexpr int MAX_HILOS = 128;               // Threads option maximum
 extern POR_HILO int HiloAuxiliar;            // 0 in the main thread, i in helper i
 void CrearHilos(int n);            // n search threads in all (Threads option; 1 at shutdown)
@@ -307,12 +317,11 @@ extern std::atomic<int> HilosSimularDemora;  // tests only: ms the next helper t
                                             // sleeps in it (then back to 0); 0 = none
 int  NumeroHilos();                // search threads, the main one included
 void ArrancarAuxiliares();         // main thread, after its first iteration: idle helpers search its root
-void DetenerAuxiliares();          // main thread, search end: helpers stop at their next check
 void EsperarAuxiliares();          // main thread, before a command that changes what helpers read:
                                    // returns once none searches
 int  AuxiliaresBuscando();         // helpers that have a search and have not ended it
 void PausarAuxiliares(int pausa);  // 1 while the bench runs: it searches on one thread
-void ComprobarAuxiliar();          // a helper's clock check: publish counters, take the stop
+void ComprobarAuxiliar();          // a helper's clock check: publish counters, take its search's stop
 uint64_t NodosAuxiliares();        // helpers' published counters of this search, summed
 uint32_t OcupadasAuxiliares();
 uint32_t AciertosAuxiliares();

@@ -31,11 +31,10 @@ namespace {
 // up: the next search goes on without it. Helpers sleep on this word (a futex).
 enum : int { LIBRE = 0, ASIGNADO = 1, BUSCANDO = 2, SALIR = 3 };
 
-// One helper: its state, its stop, its root and the counters it publishes.
+// One helper: its state, its root and the counters it publishes.
 struct TipoAuxiliar {
   std::thread Hilo;
   std::atomic<int> Estado{LIBRE};
-  std::atomic<int> Detener{0};    // 1: end the search now (set by the main thread)
   std::atomic<uint64_t> Nodos{0};
   std::atomic<uint32_t> Ocupadas{0};
   std::atomic<uint32_t> Aciertos{0};
@@ -189,23 +188,17 @@ void ArrancarAuxiliares() {
     a.Nodos.store(0, std::memory_order_relaxed);
     a.Ocupadas.store(0, std::memory_order_relaxed);
     a.Aciertos.store(0, std::memory_order_relaxed);
-    a.Detener.store(0, std::memory_order_relaxed);
     a.EnBusqueda = true;
     a.Estado.store(ASIGNADO, std::memory_order_release);
     DespertarPalabra(a.Estado);
   }
 }
 
-// Called by the main thread when its search ends: every helper stops at its next check.
-void DetenerAuxiliares() {
-  for (auto &a : auxiliares) a->Detener.store(1, std::memory_order_relaxed);
-}
-
-// Returns once no helper searches, every helper told to stop: the table, the tablebases
-// and the options the helpers read are then the main thread's alone. Called before the
-// commands that change them, never between one go and the next.
+// Returns once no helper searches, every helper told to stop (by a new search number):
+// the table, the tablebases and the options the helpers read are then the main thread's
+// alone. Called before the commands that change them, never between one go and the next.
 void EsperarAuxiliares() {
-  DetenerAuxiliares();
+  LimpiarParada();
   for (auto &a : auxiliares) {
     for (;;) {
       int estado = a->Estado.load(std::memory_order_acquire);
@@ -232,11 +225,11 @@ int AuxiliaresBuscando() {
 // 1 keeps the helpers out of the searches that follow (the bench), 0 lets them in again.
 void PausarAuxiliares(int pausa) { enPausa = pausa; }
 
-// A helper's share of ComprobarTiempoCompleto, every 1024 nodes: publish its counters
-// and take the main thread's stop.
+// A helper's share of ComprobarTiempoCompleto, every 1024 nodes, and its check before
+// each iteration: publish its counters and take the stop of its search.
 void ComprobarAuxiliar() {
   Publicar();
-  if (propio->Detener.load(std::memory_order_relaxed)) TipoJuego.Detener = 1;
+  if (ParadaLevantada()) TipoJuego.Detener = 1;
 }
 
 // The counters published by the helpers of the current search, summed; 0 without helpers

@@ -1,6 +1,5 @@
 // The search control record, the quit flag, the clock, the time budgets and the check
-// the search makes at every node. Owns Salir, CodigoSalida, TipoJuego and the hold flags
-// of control.h.
+// the search makes at every node. Owns Salir, CodigoSalida, TipoJuego and TiempoPonderado.
 #include "shell/control.h"
 
 #include <sys/time.h>
@@ -10,8 +9,6 @@
 std::atomic<int> Salir{0};
 int CodigoSalida = 0;
 POR_HILO TipoControl TipoJuego;
-int RetenerMejorJugada = 0;
-int BusquedaEnEspera = 0;
 uint32_t TiempoPonderado = 0;
 
 // Returns the wall-clock time in milliseconds, wrapping at 32 bits.
@@ -40,7 +37,7 @@ static float MenorPresupuesto(double presupuesto, float tope) {
 
 // Sets the three clock-mode budgets from the side's time and increment; called by "go".
 // movestogo 0 (or less) means none was given.
-int TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento) {
+void TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento) {
   juego->Inestabilidad = 0;
   int32_t restante = tiempo - juego->MargenTiempo;
   // A clock already below the margin keeps its negative budgets: one iteration, then stop.
@@ -57,7 +54,6 @@ int TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento) 
     juego->TiempoLimite = MenorPresupuesto(2 * s / 50, tope);
     juego->TiempoMaximo = MenorPresupuesto(3 * s / 50, tope);
   }
-  return 1;
 }
 
 // 1 when no further iteration should start; called after each finished iteration.
@@ -89,35 +85,33 @@ int TiempoActualizar(TipoControl *juego, int puntos, int puntosPrevios,
   return static_cast<double>(TiempoTrascurrido(juego)) > limite ? 1 : 0;
 }
 
-// 1, with Detener set, once the hard limit has passed; never in the first iteration.
+// 1 once the hard limit has passed; never in the first iteration.
 int TerminarTiempoLimite(TipoControl *juego) {
-  if (juego->ModoTiempo > 0 && juego->Profundidad > 1 &&
-      static_cast<double>(TiempoTrascurrido(juego)) >= juego->TiempoMaximo) {
-    juego->Detener = 1;
-    return 1;
-  }
-  return 0;
+  return juego->ModoTiempo > 0 && juego->Profundidad > 1 &&
+         static_cast<double>(TiempoTrascurrido(juego)) >= juego->TiempoMaximo;
 }
 
 // The clock, node-limit and input checks of ComprobarTiempo (control.h), which calls it
 // only when Nodos is a multiple of 1024, so gettimeofday and select stay off the
 // ordinary nodes.
-// A helper thread only publishes its counters and takes the main thread's stop.
+// A helper thread only publishes its counters and takes the stop of its search.
 void ComprobarTiempoCompleto() {
   if (HiloAuxiliar != 0) {
     ComprobarAuxiliar();
     return;
   }
-  TerminarTiempoLimite(&TipoJuego);
+  // The main thread raises its own stops but for a helper's internal error.
+  if (ParadaLevantada()) TipoJuego.Detener = 1;
+  if (TerminarTiempoLimite(&TipoJuego)) LevantarParada(PARADA_LIMITE);
   // A node limit, like the clock, lets the first iteration complete; it counts the
   // nodes of every thread.
   if (LimiteNodos != 0 && TipoJuego.Profundidad > 1 &&
       TipoJuego.Nodos + NodosAuxiliares() >= LimiteNodos)
-    TipoJuego.Detener = 1;
+    LevantarParada(PARADA_LIMITE);
   // The depth bound is checked here too, not only before an iteration: "ponderhit" can
   // lower it below the iteration in progress (always past the first), which then ends.
   if (TipoJuego.Profundidad > 1 && TipoJuego.Profundidad >= TipoJuego.ProfundidadMaxima)
-    TipoJuego.Detener = 1;
+    LevantarParada(PARADA_LIMITE);
   if (EntradaPausada || !EntradaStdIn()) return;
   LeerEntradaBusqueda();
 }

@@ -1,5 +1,5 @@
-// The search control record TipoJuego, the quit flag, the clock and the budgets,
-// and the input polling done during a search.
+// The search control record TipoJuego, the quit flag, the stop, the clock and the
+// budgets, and the input polling done during a search.
 #pragma once
 
 #include <atomic>
@@ -20,7 +20,9 @@ extern int CodigoSalida;
 
 // --- Search control record. Times in milliseconds.
 struct TipoControl {
-  int32_t  Detener;           // 1 = stop the search now
+  int32_t  Detener;           // 1 = stop the search now: this thread's copy of the stop,
+                              // tested at every node, written only by stop.cpp
+  uint32_t Busqueda;          // number of the search this record belongs to (LimpiarParada)
   float    TiempoObjetivo;    // soft target for the move (grown by TiempoActualizar)
   float    TiempoLimite;      // cap on starting another iteration
   float    TiempoMaximo;      // hard limit inside the search
@@ -43,13 +45,29 @@ struct TipoControl {
 
 extern POR_HILO TipoControl TipoJuego;
 
+// --- The stop (stop.cpp). One shared word holds the number of the current search and
+// the reason it was stopped; every search thread reads it, the main thread gives each
+// search a new number, any thread may raise the stop of its own search. A raise sets the
+// raiser's TipoJuego.Detener at once; ComprobarTiempoCompleto copies the word into the
+// others' every 1024 nodes.
+constexpr int PARADA_NINGUNA = 0;  // the search runs
+constexpr int PARADA_ORDEN   = 1;  // "stop", "quit", end of input, a "ponderhit" that ends a hold
+constexpr int PARADA_LIMITE  = 2;  // the clock's hard limit, the node limit, the depth bound
+constexpr int PARADA_ERROR   = 3;  // an internal error
+constexpr int PARADA_FIN     = 4;  // the main thread's search ended by itself; its helpers stop
+void LimpiarParada();              // main thread, as a search starts and after it: new number, no stop
+void LevantarParada(int motivo);   // stops the caller's search; the first reason raised stays
+int  ParadaLevantada();            // 1 once the caller's search was stopped, by any thread
+int  MotivoParada();               // the reason the caller's search was stopped, PARADA_NINGUNA if not
+void RetenerResultado();           // end of a search: holds its bestmove while the go asks for it
+
 // --- Clock (control.cpp)
 uint32_t ObtenerTiempo();                         // wall-clock ms, wrapping 32 bits
 uint32_t TiempoTrascurrido(TipoControl *juego);   // ms since HoraInicio
-int  TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento);
+void TiempoInicio(TipoControl *juego, int movestogo, int tiempo, int incremento);
 int  TiempoActualizar(TipoControl *juego, int puntos, int puntosPrevios,
                       int32_t mejor, int32_t mejorPrevia, int profundidad);
-int  TerminarTiempoLimite(TipoControl *juego);
+int  TerminarTiempoLimite(TipoControl *juego);     // 1 once the hard limit has passed
 void ComprobarTiempoCompleto();                   // clock, node limit and input, unconditionally
 // Called at every node after Nodos was counted; acts only once per 1024 nodes (the mask
 // test stays inline so the ordinary nodes pay one test and no call).
@@ -59,10 +77,11 @@ inline void ComprobarTiempo() {
 }
 int  EntradaStdIn();                              // 1 when a line (or input) is waiting
 
-// --- Held answers (control.cpp): written by "go" and "ponderhit", read by the search driver.
+// --- Held answers (stop.cpp): written by "go" and "ponderhit", read by RetenerResultado;
+// main thread only.
 extern int RetenerMejorJugada;    // 1: the bestmove waits for "stop" or "quit" (infinite, ponder)
 extern int BusquedaEnEspera;      // 1 while a finished search waits to give its bestmove
-extern uint32_t TiempoPonderado;  // ms pondered before "ponderhit", added to the info time
+extern uint32_t TiempoPonderado;  // ms pondered before "ponderhit", added to the info time (control.cpp)
 
 // --- Input and limits during a search, kept by the shell (input.cpp, go.cpp)
 extern uint64_t LimiteNodos;                      // go nodes N: stop past N nodes; 0 = none

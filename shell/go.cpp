@@ -66,8 +66,8 @@ static void SinLimite() {
   RetenerMejorJugada = 1;
 }
 
-// Reads the go words into the limits of TipoJuego; returns 1 (every go searches).
-int LimitesBusqueda(char *texto) {
+// Reads the go words into the limits of TipoJuego; called by InicioBusqueda.
+void LimitesBusqueda(char *texto) {
   char palabra[256];
   char valor[256];
   int32_t tiempo[2] = {0, 0};      // [1] white, [0] black, as Turno
@@ -187,7 +187,6 @@ int LimitesBusqueda(char *texto) {
     SinLimite();
     Ponderando = 1;
   }
-  return 1;
 }
 
 // Turns a pondering search into the normal search of its go, its clock counted from now;
@@ -205,7 +204,7 @@ void PonderHit() {
   LimiteNodos = LimitesPonder.Nodos;
   RetenerMejorJugada = LimitesPonder.Retener;
   // A search that has already ended by itself answers now, unless the go was infinite.
-  if (BusquedaEnEspera && !RetenerMejorJugada) TipoJuego.Detener = 1;
+  if (BusquedaEnEspera && !RetenerMejorJugada) LevantarParada(PARADA_ORDEN);
 }
 
 // Answers "go": a book move at once, otherwise the search under the given limits.

@@ -1,5 +1,5 @@
 // Standard input: one byte buffer over read(2), used by the command loop and by the
-// search's polling, and the queue of lines read but not yet run. Writes Salir, Detener.
+// search's polling, and the queue of lines read but not yet run. Writes Salir and raises the stop.
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -167,7 +167,7 @@ static int GoEnEspera() {
 static void AtenderLineas() {
   while (!TipoJuego.Detener) {
     if (finPendiente) {
-      TipoJuego.Detener = 1;
+      LevantarParada(PARADA_ORDEN);
       return;
     }
     if (vistas == cola.size()) {
@@ -189,7 +189,7 @@ static void AtenderLineas() {
       }
       const int parar = linea[0] == 's';
       cola.erase(cola.begin() + static_cast<long>(vistas));
-      if (parar) TipoJuego.Detener = 1;
+      if (parar) LevantarParada(PARADA_ORDEN);
       else PonderHit();
     } else if (linea.compare(0, 7, "isready") == 0 && !esperar) {
       // No tablebase reload here: the search may be probing them.

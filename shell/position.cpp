@@ -56,7 +56,6 @@ void UciNewGame() {
   TipoJuego.Inestabilidad = 0;
   TipoJuego.TiempoUsado = 0;
   TipoJuego.HoraInicio = 0;
-  TipoJuego.Detener = 0;
   TipoJuego.ProfundidadMaxima = 32;
   // A new game forgets an illegal move of the last one, so its "go" is answered again.
   TipoJuego.JugadaIlegal = 0;

@@ -45,7 +45,7 @@ void ImprimirTablero();
 // --- The go command (go.cpp)
 extern int Ponderando;                 // 1 from "go ponder" until "ponderhit" or the bestmove
 void InicioBusqueda(char *texto);      // book answer, or limits then Buscar
-int  LimitesBusqueda(char *texto);     // parses go words into TipoJuego; always 1 (every go searches)
+void LimitesBusqueda(char *texto);     // parses go words into TipoJuego
 void PonderHit();                      // "ponderhit" during a search: the go's limits from now
 
 // --- Standard input (input.cpp): one byte buffer over read(2) for the loop and the search.

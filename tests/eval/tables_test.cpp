@@ -165,3 +165,32 @@ TEST(TablasEntradaPorEntrada, SinglePairsAndKingFileTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lookup CargarEvaluacion builds: material plus square entry, both colours reading the
+// same relative square.
+TEST(TablasEvaluacion, EntriesForBothColoursReadTheSameRelativeSquare) {
+  CargarEvaluacion();
+  const Puntuacion peon = {62, 131};      // 79 - 17, 127 + 4
+  EXPECT_EQ(Evaluacion[PeonBlanco + 5][Casilla("e2")], peon);
+  EXPECT_EQ(Evaluacion[PeonNegro - 8][Casilla("e7")], peon);
+  const Puntuacion caballo = {232, 229};  // 248 - 16, 275 - 46
+  EXPECT_EQ(Evaluacion[CaballoBlanco + 5][Casilla("g1")], caballo);
+  EXPECT_EQ(Evaluacion[CaballoNegro - 8][Casilla("g8")], caballo);
+  // Files are not mirrored: white c3 and black c6 share relative rank 3, file c.
+  const Puntuacion alfil = {253 - 3, 292 + 10};
+  EXPECT_EQ(Evaluacion[AlfilBlanco + 5][Casilla("c3")], alfil);
+  EXPECT_EQ(Evaluacion[AlfilNegro - 8][Casilla("c6")], alfil);
+  // Kings carry no material: the entry is the table value (white g1 = relative rank 1, g).
+  EXPECT_EQ(Evaluacion[ReyBlanco + 5][Casilla("g1")], (Puntuacion{17, -37}));
+  EXPECT_EQ(Evaluacion[ReyNegro - 8][Casilla("b8")], (Puntuacion{45, -22}));
+  EXPECT_EQ(Evaluacion[DamaBlanca + 5][Casilla("h7")], (Puntuacion{847 + 52, 939 + 36}));
+  EXPECT_EQ(Evaluacion[TorreNegra - 8][Casilla("a1")], (Puntuacion{355 + 23, 526 + 17}));
+  for (int f = 0; f < 8; f++) {
+    EXPECT_EQ(PEON_PST[f], PuntosCero);
+    EXPECT_EQ(PEON_PST[56 + f], PuntosCero);
+  }
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
-// MultiPV and the Clear Hash button, seen through the real engine over pipes: the lines of
-// each iteration, their order and moves, the single-line output, and a fresh search after
-// the button.
+// MultiPV: the root moves a line may search and the number of lines, on the board; then,
+// through the real engine over pipes, the lines of each iteration, their order and moves,
+// the single-line output, and a fresh search after the Clear Hash button.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,9 +10,43 @@
 #include <string>
 #include <vector>
 
+#include "core_position.h"
 #include "support/engine_process.h"
 
 namespace {
+
+// The earlier lines' first moves are left out, and with searchmoves only the listed moves
+// count; the line count follows the moves left, never below one.
+TEST(RaizMultiPV, LinesSearchOnlyTheMovesLeftToThem) {
+  PonerPosicion("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  NumeroMovimientosRaiz = 0;
+  NumeroExcluidos = 0;
+  EXPECT_EQ(JugadasRaiz(MAX_JUGADAS), 20);
+  EXPECT_EQ(JugadasRaiz(5), 5);
+  LineasPV = 4;
+  EXPECT_EQ(LineasRaiz(), 4);
+  MovimientosExcluidos[0] = PalabraDe("e2e4");
+  MovimientosExcluidos[1] = PalabraDe("g1f3");
+  NumeroExcluidos = 2;
+  EXPECT_EQ(JugadaRaizBuscada(PalabraDe("e2e4")), 0);
+  EXPECT_EQ(JugadaRaizBuscada(PalabraDe("g1f3")), 0);
+  EXPECT_EQ(JugadaRaizBuscada(PalabraDe("d2d4")), 1);
+  EXPECT_EQ(JugadasRaiz(MAX_JUGADAS), 18);
+  const char *lista[3] = {"e2e4", "d2d4", "a2a3"};
+  for (int k = 0; k < 3; k++) MovimientosRaiz[k] = PalabraDe(lista[k]);
+  NumeroMovimientosRaiz = 3;
+  EXPECT_EQ(JugadaRaizBuscada(PalabraDe("h2h3")), 0);
+  EXPECT_EQ(JugadaRaizBuscada(PalabraDe("a2a3")), 1);
+  EXPECT_EQ(JugadasRaiz(MAX_JUGADAS), 2);
+  NumeroExcluidos = 0;
+  EXPECT_EQ(LineasRaiz(), 3);
+  NumeroMovimientosRaiz = 0;
+  // Stalemate: no move at all, still one line.
+  PonerPosicion("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+  EXPECT_EQ(JugadasRaiz(MAX_JUGADAS), 0);
+  EXPECT_EQ(LineasRaiz(), 1);
+  LineasPV = 1;
+}
 
 const char *const kKiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 

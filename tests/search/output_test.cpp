@@ -35,12 +35,12 @@ class Salida : public ::testing::Test {
   }
   // The info line printed with the search started exactly `ms` ago (retried when the
   // clock ticks between setting the start and reading it).
-  std::string LineaVp(int profundidad, int puntos, int cota, uint32_t ms) {
+  std::string LineaVp(int profundidad, int puntos, uint32_t ms) {
     std::string linea;
     for (int intento = 0; intento < 20; intento++) {
       TipoJuego.HoraInicio = ObtenerTiempo() - ms;
       testing::internal::CaptureStdout();
-      ImprimirVp(profundidad, puntos, cota);
+      ImprimirVp(profundidad, puntos);
       linea = testing::internal::GetCapturedStdout();
       if (TipoJuego.TiempoUsado == ms) break;
     }
@@ -57,12 +57,12 @@ TEST_F(Salida, LineaInfoCompleta) {
   vp_terminada[1] = E7E5;
   vp_terminada[2] = G1F3;
   vp_terminada[3] = 0;
-  EXPECT_EQ(LineaVp(9, 35, 0, 1000),
+  EXPECT_EQ(LineaVp(9, 35, 1000),
             "info depth 9 seldepth 14 time 1000 nodes 4000 nps 4000 hashfull 12 score cp 35 "
             "pv e2e4 e7e5 g1f3\n");
   TablaDeFinales.Tipo = 2;
   AciertosTablas = 7;
-  EXPECT_EQ(LineaVp(9, 35, 0, 1000),
+  EXPECT_EQ(LineaVp(9, 35, 1000),
             "info depth 9 seldepth 14 time 1000 nodes 4000 nps 4000 tbhits 7 hashfull 12 "
             "score cp 35 pv e2e4 e7e5 g1f3\n");
   EXPECT_EQ(TipoJuego.TiempoUsado, 1000u);
@@ -72,46 +72,45 @@ TEST_F(Salida, LineaInfoCompleta) {
   // for a reduced tree (seldepth 7 at depth 9), an empty one (0) and every MultiPV line.
   for (int sel : {7, 0, 9}) {
     selDepth = sel;
-    EXPECT_EQ(LineaVp(9, 35, 0, 1000).substr(0, 23), "info depth 9 seldepth 9") << sel;
+    EXPECT_EQ(LineaVp(9, 35, 1000).substr(0, 23), "info depth 9 seldepth 9") << sel;
   }
   testing::internal::CaptureStdout();
-  ImprimirLineaVp(12, 5, 2, 35, 0, vp_terminada);
+  ImprimirLineaVp(12, 5, 2, 35, vp_terminada);
   EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 35), "info depth 12 seldepth 12 multipv 2");
 }
 
 TEST_F(Salida, NpsTruncadoYNodos64Bits) {
   selDepth = 1;
   TipoJuego.Nodos = 5999;
-  EXPECT_NE(LineaVp(1, 0, 0, 1000).find(" nps 5000 "), std::string::npos);
+  EXPECT_NE(LineaVp(1, 0, 1000).find(" nps 5000 "), std::string::npos);
   TipoJuego.Nodos = 123;
-  EXPECT_NE(LineaVp(1, 0, 0, 0).find(" time 0 nodes 123 nps 0 "), std::string::npos);
+  EXPECT_NE(LineaVp(1, 0, 0).find(" time 0 nodes 123 nps 0 "), std::string::npos);
   TipoJuego.Nodos = 5000000000ull;  // past 2^32: neither count nor rate wraps
-  std::string linea = LineaVp(1, 0, 0, 1000);
+  std::string linea = LineaVp(1, 0, 1000);
   EXPECT_NE(linea.find(" nodes 5000000000 nps 5000000000 "), std::string::npos) << linea;
   EXPECT_NE(linea.find(" pv\n"), std::string::npos) << "empty PV";
 }
 
-struct CasoPuntos { int puntos; int cota; const char *texto; };
+struct CasoPuntos { int puntos; const char *texto; };
 
 TEST_F(Salida, TextoDePuntuacion) {
   const CasoPuntos casos[] = {
-    {32000 - 5, 0, "score mate 3 pv"},
-    {32000 - 1, 0, "score mate 1 pv"},
-    {32000 - 2, 0, "score mate 1 pv"},
-    {-32000 + 4, 0, "score mate -2 pv"},
-    {-32000 + 1, 0, "score mate -1 pv"},
-    {-32000 + 2, 0, "score mate -1 pv"},
-    {32000, 0, "score cp 32000 pv"},
-    {-32000, 0, "score cp -32000 pv"},
-    {31936, 0, "score cp 31936 pv"},
-    {31937, 0, "score mate 32 pv"},
-    {-31937, 0, "score mate -32 pv"},
-    {-25, 1, "score cp -25 lowerbound pv"},
-    {40, -1, "score cp 40 upperbound pv"},
-    {31990, 1, "score mate 5 pv"},  // mate scores carry no bound marker
+    {32000 - 5, "score mate 3 pv"},
+    {32000 - 1, "score mate 1 pv"},
+    {32000 - 2, "score mate 1 pv"},
+    {-32000 + 4, "score mate -2 pv"},
+    {-32000 + 1, "score mate -1 pv"},
+    {-32000 + 2, "score mate -1 pv"},
+    {32000, "score cp 32000 pv"},
+    {-32000, "score cp -32000 pv"},
+    {31936, "score cp 31936 pv"},
+    {31937, "score mate 32 pv"},
+    {-31937, "score mate -32 pv"},
+    {-25, "score cp -25 pv"},
+    {31990, "score mate 5 pv"},
   };
   for (const CasoPuntos &c : casos) {
-    std::string linea = LineaVp(5, c.puntos, c.cota, 10);
+    std::string linea = LineaVp(5, c.puntos, 10);
     EXPECT_NE(linea.find(c.texto), std::string::npos) << c.puntos << ": " << linea;
   }
 }
@@ -139,7 +138,7 @@ TEST_F(Salida, SignoDeEnroqueSoloEnVpYMejorJugada) {
   vp_terminada[0] = ENROQUE_CORTO;
   vp_terminada[1] = ENROQUE_LARGO;
   vp_terminada[2] = 0;
-  EXPECT_NE(LineaVp(12, 0, 0, 5).find(" pv O-O O-O-O\n"), std::string::npos);
+  EXPECT_NE(LineaVp(12, 0, 5).find(" pv O-O O-O-O\n"), std::string::npos);
   testing::internal::CaptureStdout();
   ImprimirMejorJugada(ENROQUE_CORTO, ENROQUE_LARGO);
   ExtraInfo(ENROQUE_CORTO, 3);

@@ -30,10 +30,10 @@ class EngineState : public testing::Test {
     text.resize(args.size() + 300, '\0');
     Position_Fen_Startpos(text.data());
   }
-  static int Limits(const std::string &args) {
+  static void Limits(const std::string &args) {
     std::vector<char> text(args.begin(), args.end());
     text.resize(args.size() + 300, '\0');
-    return LimitesBusqueda(text.data());
+    LimitesBusqueda(text.data());
   }
 };
 
@@ -59,7 +59,7 @@ TEST_P(GoWords, LimitsInTheControlRecord) {
   TipoJuego.ModoTiempo = 7;
   TipoJuego.Mate = 0;
   // Every go searches.
-  EXPECT_EQ(Limits(c.words), 1);
+  Limits(c.words);
   EXPECT_EQ(TipoJuego.ModoTiempo, c.mode);
   EXPECT_EQ(TipoJuego.ProfundidadMaxima, c.maxDepth);
   EXPECT_EQ(TipoJuego.Infinito, c.infinite);

@@ -229,6 +229,7 @@ TEST(ComprobarTiempo, StopsAnIterationPastTheDepthBound) {
     struct Case { int depth, bound; };
     for (Case c : {Case{12, 4}, Case{4, 4}, Case{3, 4}, Case{1, 1}, Case{7, 32}}) {
       TipoJuego = TipoControl{};
+      LimpiarParada();
       TipoJuego.Profundidad = c.depth;
       TipoJuego.ProfundidadMaxima = c.bound;
       TipoJuego.Nodos = 4096;

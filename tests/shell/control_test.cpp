@@ -148,6 +148,5 @@ TEST(TerminarTiempoLimite, HardLimitFromTheSecondIterationInTimedModes) {
     juego.Profundidad = c.depth;
     juego.TiempoMaximo = c.maximum;
     EXPECT_EQ(TerminarTiempoLimite(&juego), c.stops) << c.mode << " " << c.depth;
-    EXPECT_EQ(juego.Detener, c.stops);
   }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core_position.h"
+#include "search/core_position.h"
 #include "support/plain_attacks.h"
 #include "support/random_positions.h"
 

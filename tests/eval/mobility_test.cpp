@@ -1,0 +1,130 @@
+// Mobility and rook placement on small positions: what one term adds after the scan, and
+// the king-zone records the white pieces leave in the black side record.
+#include "reference_eval.h"
+#include "setup.h"
+
+namespace {
+
+TipoBando &Bando(int color) { return color ? Blancas : Negras; }
+
+const char *kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// --- Mobility and rook placement: what one term adds after the scan.
+
+enum Pieza { CABALLO, ALFIL, DAMA, TORRES };
+
+struct CasoMovilidad {
+  const char *nombre;
+  const char *fen;
+  Pieza pieza;
+  const char *casilla;  // unused for TORRES (every rook of the colour)
+  int color;
+  Puntuacion esperado;
+};
+std::ostream &operator<<(std::ostream &os, const CasoMovilidad &c) { return os << c.nombre; }
+
+class Movilidad : public ::testing::TestWithParam<CasoMovilidad> {};
+
+TEST_P(Movilidad, TermOfOnePiece) {
+  const CasoMovilidad &c = GetParam();
+  Colocar(c.fen);
+  LimpiarPuntuacion(1);
+  EvaluarPuntosPst();
+  const Puntuacion antes = Bando(c.color).Puntos;
+  if (c.pieza == TORRES) {
+    EvaluarTorre(c.color);
+    EXPECT_EQ(Menos(Bando(c.color).Puntos, antes), c.esperado);
+  } else {
+    // One piece alone: the plain term, which the engine's must match on every board
+    // (evaluate_oracle_test.cpp).
+    EXPECT_EQ(plana::EvaluacionPlana().TerminoPieza(Casilla(c.casilla)), c.esperado);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Movilidad,
+    ::testing::Values(
+        // Initial position: knights 3 squares (the wrapped jumps fail the colour test),
+        // bishops 2, rooks 2 each (a1 to h2 wraps) with no file bonus, queen 4 (not e1).
+        CasoMovilidad{"KnightB1", kInicial, CABALLO, "b1", 1, {16, 11}},
+        CasoMovilidad{"KnightG8", kInicial, CABALLO, "g8", 0, {16, 11}},
+        CasoMovilidad{"BishopC1", kInicial, ALFIL, "c1", 1, {-2, -19}},
+        CasoMovilidad{"BishopF8", kInicial, ALFIL, "f8", 0, {-2, -19}},
+        CasoMovilidad{"RooksWhite", kInicial, TORRES, "", 1, {-10, -16}},
+        CasoMovilidad{"RooksBlack", kInicial, TORRES, "", 0, {-10, -16}},
+        CasoMovilidad{"QueenD1", kInicial, DAMA, "d1", 1, {-6, -28}},
+        CasoMovilidad{"QueenD8", kInicial, DAMA, "d8", 0, {-6, -28}},
+        // Rook on the seventh with the king on the eighth, open file: 14 squares.
+        CasoMovilidad{"RookSeventhOpen", "7k/3R4/8/8/8/8/8/4K3 w - - 0 1", TORRES, "", 1,
+                      {20 + 18 + 34, 37 + 0 + 8}},
+        // King on the sixth: no seventh-rank bonus; the ray stops at the king (9 squares).
+        CasoMovilidad{"RookSeventhKingSixth", "8/3R4/3k4/8/8/8/8/4K3 w - - 0 1", TORRES, "",
+                      1, {1 + 34, 42 + 8}},
+        // Enemy pawn on the file: half-open; 10 squares.
+        CasoMovilidad{"RookHalfOpen", "7k/3R4/8/3p4/8/8/8/4K3 w - - 0 1", TORRES, "", 1,
+                      {4 + 18 + 10, 43 + 0 + 9}},
+        // Black rook on its seventh (rank 2) with the white king on rank 1; own pawn on
+        // the file: no file bonus. Squares: a2..c2, e2..h2, d1, d3..d7 (own pawn) = 13.
+        CasoMovilidad{"BlackRookSecondRank", "4k3/3p4/8/8/8/8/3r4/6K1 b - - 0 1", TORRES, "",
+                      0, {14 + 18, 47}},
+        // Corner knight: two jumps, the rest wrap or leave the board.
+        CasoMovilidad{"KnightH8", "7N/8/8/8/8/8/8/k3K3 w - - 0 1", CABALLO, "h8", 1, {12, 4}},
+        // Bishop on an empty board from a1: one diagonal of 7 squares, h8 side included.
+        CasoMovilidad{"BishopA1", "7k/8/8/8/8/8/8/B3K3 w - - 0 1", ALFIL, "a1", 1, {22, 33}},
+        // Queen on an empty board from d4: 27 squares.
+        CasoMovilidad{"QueenD4", "k7/8/8/8/3Q4/8/8/7K w - - 0 1", DAMA, "d4", 1, {34, 26}}),
+    [](const ::testing::TestParamInfo<CasoMovilidad> &i) { return std::string(i.param.nombre); });
+
+
+// --- King-zone records left in the black side record by the white pieces.
+
+struct CasoZona {
+  const char *nombre;
+  const char *fen;
+  int ataques, atacantes;
+  Puntuacion peso;
+  int jaqueCaballo, jaqueAlfil, jaqueTorre, jaqueDama;
+};
+std::ostream &operator<<(std::ostream &os, const CasoZona &c) { return os << c.nombre; }
+
+class ZonaRey : public ::testing::TestWithParam<CasoZona> {};
+
+TEST_P(ZonaRey, RecordsOfTheAttackedKing) {
+  const CasoZona &c = GetParam();
+  Colocar(c.fen);
+  LimpiarPuntuacion(1);
+  EvaluarPuntosPst();
+  EvaluarTorre(1);
+  EvaluarTorre(0);
+  EXPECT_EQ(Negras.AtaquesRey, c.ataques);
+  EXPECT_EQ(Negras.AtacantesRey, c.atacantes);
+  EXPECT_EQ(Negras.PesoAtaqueRey, c.peso);
+  EXPECT_EQ(Negras.JaqueCaballo, c.jaqueCaballo);
+  EXPECT_EQ(Negras.JaqueAlfil, c.jaqueAlfil);
+  EXPECT_EQ(Negras.JaqueTorre, c.jaqueTorre);
+  EXPECT_EQ(Negras.JaqueDama, c.jaqueDama);
+  // Nothing black attacks the white king here.
+  EXPECT_EQ(Blancas.AtaquesRey, 0);
+  EXPECT_EQ(Blancas.AtacantesRey, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ZonaRey,
+    ::testing::Values(
+        // Knight e5 reaches f7 in the zone of g8.
+        CasoZona{"KnightE5", "6k1/8/8/4N3/8/8/8/4K3 w - - 0 1", 1, 1, {48, 41}, 0, 0, 0, 0},
+        // Knight f6 reaches g8 itself and h7: counted once as an attacker.
+        CasoZona{"KnightF6", "6k1/8/5N2/8/8/8/8/4K3 w - - 0 1", 2, 1, {48, 41}, 1, 0, 0, 0},
+        // Bishop f7 touches the king square only: a check, no attacker.
+        CasoZona{"BishopF7", "6k1/5B2/8/8/8/8/8/4K3 w - - 0 1", 1, 0, {0, 0}, 0, 1, 0, 0},
+        // Rook e7 along the seventh: f7, g7, h7 in the zone; no check.
+        CasoZona{"RookE7", "6k1/4R3/8/8/8/8/8/4K3 w - - 0 1", 3, 1, {36, 8}, 0, 0, 0, 0},
+        // Queen g5 up the g-file: g6 (distance 2), g7 (zone), g8 (king): check and attacker;
+        // its diagonals reach h6 and f6 (distance 2), so 2 attacks.
+        CasoZona{"QueenG5", "6k1/8/8/6Q1/8/8/8/4K3 w - - 0 1", 2, 1, {30, 6}, 0, 0, 0, 1},
+        // Two knights checking: the check is a flag, the attackers count two.
+        CasoZona{"TwoKnightsCheck", "6k1/8/5N1N/8/8/8/8/4K3 w - - 0 1", 4, 2, {96, 82}, 1, 0, 0,
+                 0}),
+    [](const ::testing::TestParamInfo<CasoZona> &i) { return std::string(i.param.nombre); });
+
+}  // namespace
