@@ -82,10 +82,6 @@ void EvaluarPuntosPst();                          // board scan (scan.cpp)
 // material pairs into material[1], [0]; sets ProteccionRey (pawns.cpp, cached per maps).
 void EvaluarPeonesMapas(Puntuacion material[2]);
 void VaciarCachePeones();                         // empties that cache; by CargarEvaluacion
-// Whole evaluations of recent positions (cache.cpp): the score and the state Evaluar leaves.
-int  ProbarEvaluacion(int *valor);                // 1 on a hit, state put back
-void GuardarEvaluacion(int valor);                // the evaluation just made
-void VaciarCacheEvaluacion();                     // by CargarEvaluacion
 // Number of squares in a square set; without the population-count instruction the
 // compiler's builtin is a library call, so the bit-parallel sum is written out.
 inline int ContarCasillas(uint64_t x) {

@@ -75,12 +75,6 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
     tablas = 1;
   }
 
-  // 2b. The same position evaluated lately: its score and the state it left.
-  if constexpr (!Desglose) {
-    int guardado;
-    if (ProbarEvaluacion(&guardado)) return guardado;
-  }
-
   // 3.-4. Clear, then scan the board (material, squares, pawns, minor pieces, queens).
   LimpiarPuntuacion(1);
   if constexpr (Desglose) {
@@ -135,8 +129,6 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
   if constexpr (Desglose) {
     if (tablas) v = 0;
     resumen->Puntos = v;
-  } else {
-    GuardarEvaluacion(v);
   }
   return v;
 }

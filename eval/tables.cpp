@@ -166,6 +166,5 @@ void CargarEvaluacion() {
       Evaluacion[tipo + 6][s] = blanca;  // white code + 5
     }
   }
-  VaciarCachePeones();  // their entries hold sums of the old lookup
-  VaciarCacheEvaluacion();
+  VaciarCachePeones();  // its entries hold sums of the old lookup
 }
