@@ -2,28 +2,19 @@
 // exchange test run lazily on captures as they come up. Writes only the move list.
 #include "search/search.h"
 
-// The destination square of a move word as a square map.
-static inline uint64_t Bit(int32_t jugada) { return uint64_t{1} << (Destino(jugada) & 63); }
-
 // Writes the ordering score of the n moves of lista and the end marker into slot n;
 // called once per node after generation. jugadaHash 0 matches no move.
 void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
-  // The ply's killers and the refutation, read once. A quiet move can only be one of them
-  // when its destination is one of theirs, which one bit test tells for most moves.
   const int ply = TableroGlobal.Ply;
   const int32_t refutacion = HistoricoMovimientoRefutacion();
-  const int32_t mate[2] = {Historico_Killer_Mate[ply][0], Historico_Killer_Mate[ply][1]};
-  const int32_t killer[2] = {Historico_Killer[ply][0], Historico_Killer[ply][1]};
-  const uint64_t destinos = Bit(mate[0]) | Bit(mate[1]) | Bit(killer[0]) | Bit(killer[1]) | Bit(refutacion);
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
     int orden;
     if (m == jugadaHash) {
       orden = ORDEN_HASH;
     } else if (MovimientoTranquilo(m)) {
-      if (!(destinos & Bit(m))) orden = HistoricoValor(m);
-      else if (m == mate[0] || m == mate[1]) orden = ORDEN_KILLER_MATE + HistoricoValor(m);
-      else if (m == killer[0] || m == killer[1]) orden = ORDEN_KILLER + HistoricoValor(m);
+      if (HistoricoEsMovimientoKillerMate(ply, m)) orden = ORDEN_KILLER_MATE + HistoricoValor(m);
+      else if (HistoricoEsMovimientoKiller(ply, m)) orden = ORDEN_KILLER + HistoricoValor(m);
       else if (m == refutacion) orden = ORDEN_REFUTACION;
       else orden = HistoricoValor(m);
     } else {
@@ -38,27 +29,23 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
   lista[n].Orden = ORDEN_FIN;
 }
 
-// The first of slots pos..n - 1 with the highest score, which is at most cota: the scan
-// stops at the first slot that reaches it.
-static inline int MejorRestante(int pos, int n, const TipoMovimiento *lista, int cota) {
+// The first of slots pos..n - 1 with the highest score. The running best is kept without
+// branches: which slot holds it next is too random to predict.
+static inline int MejorRestante(int pos, int n, const TipoMovimiento *lista) {
   int mejor = pos;
   int valor = lista[pos].Orden;
-  if (valor >= cota) return mejor;
 #pragma GCC unroll 4
   for (int i = pos + 1; i < n; i++) {
     const int v = lista[i].Orden;
-    if (v > valor) {
-      valor = v;
-      mejor = i;
-      if (v == cota) break;
-    }
+    mejor = v > valor ? i : mejor;
+    valor = v > valor ? v : valor;
   }
   return mejor;
 }
 
 // Brings the best of slots pos..n - 1 to slot pos and returns its score.
-static inline int Traer(int pos, int n, TipoMovimiento *lista, int cota) {
-  const int mejor = MejorRestante(pos, n, lista, cota);
+static inline int Traer(int pos, int n, TipoMovimiento *lista) {
+  const int mejor = MejorRestante(pos, n, lista);
   if (mejor != pos) {
     const TipoMovimiento tmp = lista[pos];
     lista[pos] = lista[mejor];
@@ -73,7 +60,7 @@ static inline int Traer(int pos, int n, TipoMovimiento *lista, int cota) {
 static __attribute__((noinline)) void ProbarCambios(int pos, int n, TipoMovimiento *lista, int s) {
   while (See(lista[pos].Jugada, TableroGlobal.Turno) < 0) {
     lista[pos].Orden = -s;
-    s = Traer(pos, n, lista, s);  // s, the old score, bounds the others
+    s = Traer(pos, n, lista);
     if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
   }
 }
@@ -81,11 +68,8 @@ static __attribute__((noinline)) void ProbarCambios(int pos, int n, TipoMovimien
 // Brings the best of slots pos..n - 1 to slot pos (the earliest wins a tie). A capture or
 // promotion there that the exchange evaluation finds losing is negated, which sends it
 // behind every quiet move, and the choice is made again; each move is tested once at most.
-// Called for pos = 0, 1, 2, ... in turn: no slot from pos on scores above the choice of
-// the call before (slot pos - 1), nor above the hash move, so the first slot that reaches
-// this bound is the best one and the scan stops there.
 void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista) {
-  const int s = Traer(pos, n, lista, pos > 0 ? lista[pos - 1].Orden : ORDEN_HASH);
+  const int s = Traer(pos, n, lista);
   if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
   ProbarCambios(pos, n, lista, s);
 }
