@@ -1,18 +1,25 @@
 #!/bin/sh
-# Node rate of Orbenil beside Toga II (Debian package toga2, one thread) on the positions
-# of "orbenil bench", measured in one run: first Orbenil's own bench (fixed depth), then
-# both engines searching each bench position for the same fixed time per move. Two
-# ratios: the last reported node count over the wall clock of the whole search (which
-# misses the nodes an engine searched after its last info line), and each engine's own
-# nodes and time from the last info line that gives both.
+# Node rate of Orbenil beside Toga II (Debian package toga2) and, when it is installed,
+# Glaurung (Debian package glaurung), each at one thread, on the positions of
+# "orbenil bench", measured in one run: first Orbenil's own bench (fixed depth), then
+# every engine searching each bench position for the same fixed time per move. Two
+# ratios per opponent: the last reported node count over the wall clock of the whole
+# search (which misses the nodes an engine searched after its last info line), and each
+# engine's own nodes and time from the last info line that gives both.
 #   bench/toga.sh [orbenil binary] [ms per position]
-# Defaults: build/release/orbenil, 1000 ms. Needs python3 (standard library only).
+# Defaults: build/release/orbenil, 1000 ms. TOGA and GLAURUNG name the opponents' binaries
+# (GLAURUNG= leaves Glaurung out). Needs python3 (standard library only).
 set -eu
 ORBENIL=${1:-build/release/orbenil}
 MS=${2:-1000}
 TOGA=${TOGA:-/usr/games/toga2}
+GLAURUNG=${GLAURUNG-/usr/games/glaurung}
 [ -x "$ORBENIL" ] || { echo "no engine at $ORBENIL" >&2; exit 1; }
 [ -x "$TOGA" ] || { echo "Toga II not found at $TOGA (apt-get install -y toga2)" >&2; exit 1; }
+if [ -n "$GLAURUNG" ] && [ ! -x "$GLAURUNG" ]; then
+  echo "Glaurung not found at $GLAURUNG (apt-get install -y glaurung); measured without it" >&2
+  GLAURUNG=
+fi
 
 BENCH=$("$ORBENIL" bench </dev/null)
 echo "$BENCH" | tail -2 | sed 's/^/orbenil bench: /'
@@ -65,15 +72,19 @@ def run(cmd, fens, ms, setup):
 
 fens = [l.strip() for l in sys.stdin if l.strip()]
 ms = int(sys.argv[3])
+engines = [("orbenil", [sys.argv[1]], []),
+           ("toga2", [sys.argv[2]], ["setoption name Number of Threads value 1"])]
+if sys.argv[4]:
+    engines.append(("glaurung", [sys.argv[4]], ["setoption name Threads value 1"]))
 rates, own = [], []
-for name, cmd, setup in (("orbenil", [sys.argv[1]], []),
-                         ("toga2", [sys.argv[2]], ["setoption name Number of Threads value 1"])):
+for name, cmd, setup in engines:
     nodes, wall, rnodes, rms = run(cmd, fens, ms, setup)
     rates.append(nodes / wall)
     own.append(rnodes * 1000.0 / max(rms, 1))
     print("%-8s %d positions x %d ms: nodes %d, time %.1f s, nodes/second %d; "
           "by its own info lines: nodes %d in %d ms, nodes/second %d"
           % (name, len(fens), ms, nodes, wall, nodes / wall, rnodes, rms, own[-1]))
-print("ratio orbenil/toga2: %.2f (wall clock), %.2f (each engine, own nodes and time)"
-      % (rates[0] / rates[1], own[0] / own[1]))
-' "$ORBENIL" "$TOGA" "$MS"
+for i in range(1, len(engines)):
+    print("ratio orbenil/%s: %.2f (wall clock), %.2f (each engine, own nodes and time)"
+          % (engines[i][0], rates[0] / rates[i], own[0] / own[i]))
+' "$ORBENIL" "$TOGA" "$MS" "$GLAURUNG"

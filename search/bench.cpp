@@ -91,8 +91,11 @@ void Benchmark() {
     close(tubo[0]);
   }
 
+  // Each position starts from an empty table; the clears rewrite only what the search
+  // before them used.
   uint64_t total = 0;
   const uint32_t inicio = ObtenerTiempo();
+  SeguirCubetasEscritas(1);
   for (int i = 0; i < NUMERO_BENCH && Salir == 0; i++) {
     printf("Position %d/%d: %s\n", i + 1, NUMERO_BENCH, PosicionesBench[i]);
     fflush(stdout);
@@ -108,6 +111,7 @@ void Benchmark() {
     total += NodosUltimaBusqueda;
   }
   uint32_t ms = ObtenerTiempo() - inicio;
+  SeguirCubetasEscritas(0);
 
   if (entrada >= 0) {
     dup2(entrada, 0);

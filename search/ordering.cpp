@@ -29,28 +29,47 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
   lista[n].Orden = ORDEN_FIN;
 }
 
+// The first of slots pos..n - 1 with the highest score. The running best is kept without
+// branches: which slot holds it next is too random to predict.
+static inline int MejorRestante(int pos, int n, const TipoMovimiento *lista) {
+  int mejor = pos;
+  int valor = lista[pos].Orden;
+#pragma GCC unroll 4
+  for (int i = pos + 1; i < n; i++) {
+    const int v = lista[i].Orden;
+    mejor = v > valor ? i : mejor;
+    valor = v > valor ? v : valor;
+  }
+  return mejor;
+}
+
+// Brings the best of slots pos..n - 1 to slot pos and returns its score.
+static inline int Traer(int pos, int n, TipoMovimiento *lista) {
+  const int mejor = MejorRestante(pos, n, lista);
+  if (mejor != pos) {
+    const TipoMovimiento tmp = lista[pos];
+    lista[pos] = lista[mejor];
+    lista[mejor] = tmp;
+  }
+  return lista[pos].Orden;
+}
+
+// A capture or promotion scoring s in slot pos has come up: while the exchange evaluation
+// finds the move there losing, it is negated and the best of the others brought up. Out of
+// line, so that the selection without an exchange test calls nothing.
+static __attribute__((noinline)) void ProbarCambios(int pos, int n, TipoMovimiento *lista, int s) {
+  while (See(lista[pos].Jugada, TableroGlobal.Turno) < 0) {
+    lista[pos].Orden = -s;
+    s = Traer(pos, n, lista);
+    if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
+  }
+}
+
 // Brings the best of slots pos..n - 1 to slot pos (the earliest wins a tie). A capture or
 // promotion there that the exchange evaluation finds losing is negated, which sends it
 // behind every quiet move, and the choice is made again; each move is tested once at most.
 void OrdenaMovimiento(int pos, int n, TipoMovimiento *lista) {
-  for (;;) {
-    int mejor = pos;
-    int valor = lista[pos].Orden;
-    for (int i = pos + 1; i < n; i++) {
-      const int v = lista[i].Orden;
-      if (v > valor) {
-        valor = v;
-        mejor = i;
-      }
-    }
-    if (mejor != pos) {
-      const TipoMovimiento tmp = lista[pos];
-      lista[pos] = lista[mejor];
-      lista[mejor] = tmp;
-    }
-    const int s = lista[pos].Orden;
-    if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
-    if (See(lista[pos].Jugada, TableroGlobal.Turno) >= 0) return;
-    lista[pos].Orden = -s;
-  }
+  const int s = Traer(pos, n, lista);
+  if (s < ORDEN_CAPTURA + 1 || s > ORDEN_HASH - 1) return;
+  ProbarCambios(pos, n, lista, s);
 }

@@ -112,20 +112,20 @@ inline int MovimientoKiller(int ply, int32_t jugada) {
   return HistoricoEsMovimientoKiller(ply, jugada) || HistoricoEsMovimientoKillerMate(ply, jugada);
 }
 // Division through a cached reciprocal (history values): the quotient of
-// n (below 2^32) by d (1..2^31 - 1) is the high half of n times 2^64 / d rounded up,
-// exact for every such n and d. The reciprocal follows the divisor it is asked for.
+// n (below 2^32) by d (1..2^31 - 1) is n times 2^63 / d rounded up, shifted right by 63,
+// exact for every such n and d (the rounding adds less than n / 2^63 < 1 / d, and a
+// quotient's fraction is at most 1 - 1 / d). The reciprocal follows the divisor it is asked for.
 struct TipoDivisor {
   int32_t Divisor;            // the divisor Reciproco is for; 0 before the first division
-  uint64_t Reciproco;         // ceil(2^64 / Divisor), 0 for a divisor of 1
+  uint64_t Reciproco;         // ceil(2^63 / Divisor)
 };
 extern POR_HILO TipoDivisor DivisorMaxHistorico, DivisorMinHistorico;
 inline uint32_t DividirExacto(uint32_t n, int32_t d, TipoDivisor &c) {
   if (c.Divisor != d) {
     c.Divisor = d;
-    c.Reciproco = d == 1 ? 0 : UINT64_MAX / static_cast<uint64_t>(d) + 1;
+    c.Reciproco = (uint64_t{1} << 63) / static_cast<uint64_t>(d) + ((uint64_t{1} << 63) % static_cast<uint64_t>(d) != 0);
   }
-  if (c.Reciproco == 0) return n;
-  return static_cast<uint32_t>((static_cast<unsigned __int128>(c.Reciproco) * n) >> 64);
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(c.Reciproco) * n) >> 63);
 }
 
 // Returns the move's history counter scaled against this search's extremes: 1..101 for
@@ -287,6 +287,7 @@ void ProbabilidadesWdl(int puntos, int material, int *w, int *d, int *l);  // pe
 void Inicializar_See();            // exchange evaluator; once at start-up
 void CrearTransposicion(int megas);// (re)creates the table with megas MB
 int  LimpiarTransposicion();       // empties every entry
+void SeguirCubetasEscritas(int seguir);  // 1: clear, then later clears rewrite only used buckets
 void LiberarMemoria();             // frees the table at shutdown
 void A_Inicio(int completo);       // per-search reset; 1 also clears the table
 void ReiniciarHilo();              // the calling thread's part of it: counters, PV, history

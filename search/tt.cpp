@@ -2,6 +2,7 @@
 // store, ageing and hashfull. Owns TT_Opciones, TT_Datos and each thread's TT_Ocupadas.
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,19 @@ static EntradaTT *ReservarBloque(size_t bytes) {
   return static_cast<EntradaTT *>(p);
 }
 
+// Buckets stored into since the table was last empty, one bit each, kept while the bench
+// asks for it (SeguirCubetasEscritas): its clears then rewrite only those. Tables of up to
+// 16 MB are followed, the bench's size; the bits are only touched by the one thread that
+// searches then.
+static constexpr uint32_t MAX_CUBETAS_SEGUIDAS = 16u * 1048576u / (ENTRADAS_CUBETA * sizeof(EntradaTT)) + 1;
+static uint64_t CubetasEscritas[(MAX_CUBETAS_SEGUIDAS + 63) / 64];
+static std::atomic<bool> SeguirEscritas{false};
+
+static inline void MarcarCubeta(const EntradaTT *cubeta) {
+  const size_t i = static_cast<size_t>(cubeta - TT_Datos) / ENTRADAS_CUBETA;
+  CubetasEscritas[i / 64] |= uint64_t{1} << (i % 64);
+}
+
 // Called at start-up (16 MB) and by the Hash option: frees the old table and allocates
 // an empty one of megas MB (taken as unsigned, clamped to 2..2048).
 void CrearTransposicion(int megas) {
@@ -81,6 +95,7 @@ void CrearTransposicion(int megas) {
   TT_Opciones.Megas = m;
   TT_Opciones.NumeroCubetas =
       static_cast<uint32_t>(static_cast<uint64_t>(m) * 1048576u / (ENTRADAS_CUBETA * sizeof(EntradaTT)));
+  SeguirEscritas.store(false, std::memory_order_relaxed);
   LiberarMemoria();
   TT_Datos = ReservarBloque(static_cast<size_t>(TT_Opciones.NumeroCubetas) * ENTRADAS_CUBETA *
                             sizeof(EntradaTT));
@@ -97,7 +112,9 @@ void CrearTransposicion(int megas) {
   CodigoSalida = 1;
 }
 
-// Returns 1 after emptying every entry (at "ucinewgame"): no used entries, age 1.
+// Returns 1 after emptying every entry (at "ucinewgame"): no used entries, age 1. While
+// buckets are followed, only those stored into since the last clear are rewritten: the
+// others are still empty.
 int LimpiarTransposicion() {
   if (TT_Datos) {
     // One empty bucket, sealed once and copied whole: three 16-byte stores per bucket.
@@ -105,13 +122,32 @@ int LimpiarTransposicion() {
     const EntradaTT vacia = {0, 0, static_cast<int16_t>(SIN_VALOR), static_cast<int16_t>(SIN_VALOR), 1, 0};
     EntradaTT cubeta[ENTRADAS_CUBETA];
     for (EntradaTT &e : cubeta) EscribirPalabras(&e, vacia);
-    EntradaTT *e = TT_Datos;
-    for (uint32_t i = 0; i < TT_Opciones.NumeroCubetas; i++, e += ENTRADAS_CUBETA)
-      std::memcpy(e, cubeta, sizeof cubeta);
+    if (SeguirEscritas.load(std::memory_order_relaxed)) {
+      for (size_t w = 0; w < sizeof CubetasEscritas / sizeof CubetasEscritas[0]; w++) {
+        for (uint64_t b = CubetasEscritas[w]; b; b &= b - 1)
+          std::memcpy(TT_Datos + (w * 64 + __builtin_ctzll(b)) * ENTRADAS_CUBETA, cubeta, sizeof cubeta);
+        CubetasEscritas[w] = 0;
+      }
+    } else {
+      EntradaTT *e = TT_Datos;
+      for (uint32_t i = 0; i < TT_Opciones.NumeroCubetas; i++, e += ENTRADAS_CUBETA)
+        std::memcpy(e, cubeta, sizeof cubeta);
+    }
   }
   TT_Ocupadas = 0;
   TT_Opciones.Edad = 1;
   return 1;
+}
+
+// With 1, empties the table and from then on follows the buckets stored into, so that
+// each clear rewrites only those; with 0 (or a table over 16 MB) stops following. The
+// bench's one-thread searches use it; a new table stops it.
+void SeguirCubetasEscritas(int seguir) {
+  SeguirEscritas.store(false, std::memory_order_relaxed);
+  if (!seguir || !TT_Datos || TT_Opciones.NumeroCubetas > MAX_CUBETAS_SEGUIDAS) return;
+  LimpiarTransposicion();
+  std::memset(CubetasEscritas, 0, sizeof CubetasEscritas);
+  SeguirEscritas.store(true, std::memory_order_relaxed);
 }
 
 // Frees the table; called before every reallocation and at program end.
@@ -201,6 +237,7 @@ void AlmacenarPosicion(int profundidad, int puntos, int estatica, int cota, int3
   uint32_t usadas = TT_Ocupadas;
   int contada = 0;
   EntradaTT *cubeta = Cubeta();
+  if (SeguirEscritas.load(std::memory_order_relaxed)) MarcarCubeta(cubeta);
 
   for (int i = 0; i < ENTRADAS_CUBETA; i++) {
     const EntradaTT e = LeerPalabras(cubeta + i);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "core_position.h"
 
@@ -113,6 +114,17 @@ TEST_F(Historia, ScaledValueIsTheExactQuotient) {
       Historico[8][16] = -c;
       EXPECT_EQ(HistoricoValor(Tranquila(8, 16)), -esperado - 1) << -c << " / " << -e;
     }
+  }
+  // And for random extremes of every size with random counters up to them.
+  std::mt19937 rng(63);
+  for (int k = 0; k < 200000; k++) {
+    const int e = 1 + static_cast<int>(rng() % (rng() % 2 ? 1000u : static_cast<unsigned>(INT_MAX)));
+    const int c = 1 + static_cast<int>(rng() % static_cast<unsigned>(e));
+    Max_Historico = e;
+    Min_Historico = -e;
+    Historico[8][16] = k % 2 ? c : -c;
+    const int esperado = static_cast<int>(static_cast<int64_t>(c) * 100 / e) + 1;
+    ASSERT_EQ(HistoricoValor(Tranquila(8, 16)), k % 2 ? esperado : -esperado) << c << " / " << e;
   }
 }
 

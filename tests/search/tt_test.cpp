@@ -59,6 +59,38 @@ TEST_F(TablaTT, SizeFromMegabytes) {
   EXPECT_EQ(TT_Opciones.Edad, 1);
 }
 
+// While the stored buckets are followed, a clear leaves every entry as empty as a full
+// clear does: the first and last buckets, all three entries of full buckets, stores made
+// before following began, and stores after a clear.
+TEST_F(TablaTT, FollowedClearEmptiesEverything) {
+  std::mt19937 rng(48);
+  auto vacia = [](size_t i) {
+    const EntradaTT e = LeerEntradaTT(i);
+    return e.Clave == 0 && e.Jugada == 0 && e.Valor == SIN_VALOR && e.Estatica == SIN_VALOR && e.Flag == 1;
+  };
+  auto llenar = [&](int cuantas) {
+    Poner(kCubetas2Mb, 5, 10, COTA_EXACTA, 1);        // bucket 0
+    Poner(2 * kCubetas2Mb - 1, 5, 10, COTA_EXACTA, 1);  // the last bucket
+    for (int k = 0; k < cuantas; k++) Poner(static_cast<uint32_t>(rng() | 1u), 1 + static_cast<int>(rng() % 9), 3, COTA_INFERIOR, 2);
+  };
+  llenar(3000);
+  SeguirCubetasEscritas(1);
+  for (int ronda = 0; ronda < 3; ronda++) {
+    llenar(ronda == 1 ? 200000 : 5000);  // round 1 fills most buckets
+    TT_Opciones.Edad = 9;
+    LimpiarTransposicion();
+    EXPECT_EQ(TT_Opciones.Edad, 1);
+    EXPECT_EQ(TT_Ocupadas, 0u);
+    size_t llenas = 0;
+    for (size_t i = 0; i < size_t{kCubetas2Mb} * 3; i++) llenas += !vacia(i);
+    EXPECT_EQ(llenas, 0u) << "round " << ronda;
+  }
+  SeguirCubetasEscritas(0);
+  llenar(100);
+  LimpiarTransposicion();
+  EXPECT_TRUE(vacia(0) && vacia(size_t{kCubetas2Mb} * 3 - 1));
+}
+
 TEST_F(TablaTT, ProbeReturnsStoredFields) {
   TableroGlobal.Clave = 777;
   int p = -1, s = -1, j = -1, f = -1;
