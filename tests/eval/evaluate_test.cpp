@@ -9,8 +9,6 @@
 
 namespace {
 
-const char *kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 TEST(Evaluar, InitialPositionScoresTempoForEitherSide) {
   Colocar(kInicial);
   EXPECT_EQ(Evaluar(), 20);

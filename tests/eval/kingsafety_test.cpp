@@ -5,10 +5,6 @@
 
 namespace {
 
-TipoBando &Bando(int color) { return color ? Blancas : Negras; }
-
-const char *kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 // --- King safety.
 
 TEST(SeguridadRey, InitialPositionAddsNothing) {

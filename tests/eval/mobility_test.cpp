@@ -6,10 +6,6 @@
 
 namespace {
 
-TipoBando &Bando(int color) { return color ? Blancas : Negras; }
-
-const char *kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 // --- Mobility and rook placement: what one term adds after the scan.
 
 enum Pieza { PIEZAS, TORRES };

@@ -5,10 +5,6 @@
 
 namespace {
 
-TipoBando &Bando(int color) { return color ? Blancas : Negras; }
-
-const char *kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 // --- Pawn structure: what the engine's pawn code adds for the pawns of one colour, each
 // pawn's share worked out by hand in the comment.
 

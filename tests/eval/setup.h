@@ -16,6 +16,11 @@ inline void Colocar(const std::string &fen) {
   ASSERT_TRUE(PrepararPosicion(fen, TipoJuego.Ajedrez960)) << fen;
 }
 
+inline constexpr const char *kInicial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// The side records of a colour (1 white, 0 black).
+inline TipoBando &Bando(int color) { return color ? Blancas : Negras; }
+
 // Square number of a name such as "e4".
 inline int Casilla(const char *nombre) { return (8 - (nombre[1] - '0')) * 8 + (nombre[0] - 'a'); }
 
