@@ -77,7 +77,7 @@ extern const Puntuacion SEGURIDAD_REY_DAMA_JAQUE;
 extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has no queen
 
 // --- Terms. Colour arguments: 1 white, 0 black. Each adds to its owner's Puntos.
-void EvaluarPuntosPst();                          // board scan (scan.cpp)
+void EvaluarPuntosPst();                          // board scan, rooks included (scan.cpp)
 // Every pawn from MapaPeones: terms, counts and file counts into the side records, the
 // material pairs into material[1], [0]; sets ProteccionRey (pawns.cpp, cached per maps).
 void EvaluarPeonesMapas(Puntuacion material[2]);
@@ -100,8 +100,12 @@ constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
 extern POR_HILO uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
 extern POR_HILO uint64_t MapaReyes[2];                     // kings (scan.cpp)
 extern POR_HILO uint64_t MapaOcupadas;                     // every occupied square (scan.cpp)
-void EvaluarPiezasMapa(int color);                // mobility.cpp; every knight, bishop and queen
-void EvaluarTorre(int color);                     // every rook of the colour, after the scan
+// Every piece of the colour but the pawns, for the scan (mobility.cpp): material and
+// placement into *material, mobility and rook placement into *piezas and the side's
+// Puntos, the counts into the side record and the king-zone records into the enemy's.
+void EvaluarPiezasBando(int color, Puntuacion *material, Puntuacion *piezas);
+void EvaluarPiezasMapa(int color);                // adds every knight, bishop and queen term again
+void EvaluarTorre(int color);                     // adds every rook term again
 int  ProteccionPeonesReyShelter(int columna, int color);  // kingsafety.cpp
 int  ProteccionPeonesReyStorm(int columna, int color);
 int  ProteccionPeonesRey(int primera, int color, const uint64_t peones[2]);  // files primera..+2

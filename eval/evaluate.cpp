@@ -75,7 +75,7 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
     tablas = 1;
   }
 
-  // 3.-4. Clear, then scan the board (material, squares, pawns, minor pieces, queens).
+  // 3.-4. Clear, then scan the board (material, squares, pawns, pieces).
   LimpiarPuntuacion(1);
   if constexpr (Desglose) {
     std::memset(desglose, 0, 2 * sizeof *desglose);
@@ -84,15 +84,8 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
     EvaluarPuntosPst();
   }
 
-  // 5. Rooks, once the pawn-file counts are complete.
-  for (int color = 1; color >= 0; color--) {
-    TipoBando *b = color ? &Blancas : &Negras;
-    [[maybe_unused]] const Puntuacion antes = b->Puntos;
-    EvaluarTorre(color);
-    if constexpr (Desglose) Anotar(&desglose[color].Piezas, &b->Puntos, &antes);
-  }
-
-  // 6. King safety, which reads the attack records of steps 4 and 5.
+  // 5. The rooks are scored by the scan, which reads the pawn files from the pawn maps.
+  // 6. King safety, which reads the attack records of the scan.
   for (int color = 1; color >= 0; color--) {
     TipoBando *b = color ? &Blancas : &Negras;
     [[maybe_unused]] const Puntuacion antes = b->Puntos;

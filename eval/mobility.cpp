@@ -1,10 +1,11 @@
-// Mobility of knights, bishops, rooks and queens, rook placement, and the king-zone
-// records of the enemy side (AtaquesRey, AtacantesRey, PesoAtaqueRey, Jaque*).
+// Mobility of knights, bishops, rooks and queens, rook placement, the material and
+// placement of every piece but the pawns, the piece counts, and the king-zone records of
+// the enemy side (AtaquesRey, AtacantesRey, PesoAtaqueRey, Jaque*).
 #include "eval/eval.h"
 
 #include <cstdint>
 
-enum { TIPO_CABALLO = 1, TIPO_ALFIL = 2, TIPO_TORRE = 3, TIPO_DAMA = 4 };
+enum { TIPO_CABALLO = 1, TIPO_ALFIL = 2, TIPO_TORRE = 3, TIPO_DAMA = 4, TIPO_REY = 5 };
 
 // The king zone of each square (the square itself and the king steps from it) and the
 // number of knight jumps from it.
@@ -22,96 +23,144 @@ static constexpr TipoZonas CrearZonas() {
 }
 static constexpr TipoZonas Zonas = CrearZonas();
 
-// Records the squares a piece of colour Color reaches (alcance: empty or occupied, each
-// once; total of them cuenta) in the enemy's king-zone fields and returns its mobility:
-// the squares that do not hold an own king. Each zone square counts one attack, the king
-// square sets the check flag of the kind; sliders join the attackers only through a zone
-// square next to the king, a knight also through the king square itself.
-template <int Tipo, int Color>
-static inline int Registrar(uint64_t alcance, int cuenta) {
-  TipoBando *e = Color ? &Negras : &Blancas;
+// What the pieces of one colour leave while they are scored, kept in locals and written
+// to the side records once (Volcar).
+struct TipoRecuento {
+  Puntuacion Material;   // material and placement
+  Puntuacion Piezas;     // mobility and rook placement
+  int32_t Cuenta[5];     // pieces by kind index (TIPO_*; 0 unused)
+  int32_t Ataques;       // zone squares reached, summed over the pieces
+  int32_t Atacantes;     // pieces that reach the zone
+  Puntuacion Peso;       // their attack weights
+  int32_t Jaques;        // bit TIPO_* set when a piece of that kind reaches the king square
+};
+
+// The squares of the two kings as one colour's pieces see them.
+struct TipoReyes {
+  uint64_t Zona;         // the enemy king's zone
+  uint64_t Casilla;      // the enemy king's square
+  int Propio;            // square of the own king, whose square is never counted
+};
+template <int Color> static inline TipoReyes Reyes() {
   const int rey = Color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
-  uint64_t zona = alcance & Zonas.Zona[rey];
+  return {Zonas.Zona[rey], uint64_t{1} << rey,
+          Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro};
+}
+
+// Records the squares a piece reaches (alcance: empty or occupied, each once; total of
+// them cuenta) against the enemy king and returns its mobility: the squares that do not
+// hold the own king. Each zone square counts one attack, the king square sets the check
+// flag of the kind; sliders join the attackers only through a zone square next to the
+// king, a knight also through the king square itself.
+template <int Tipo>
+static inline int Registrar(TipoRecuento *r, const TipoReyes &k, uint64_t alcance, int cuenta) {
+  const uint64_t zona = alcance & k.Zona;
   if (zona) {
-    const uint64_t casillaRey = uint64_t{1} << rey;
-    if (zona & casillaRey) {
-      if constexpr (Tipo == TIPO_CABALLO) e->JaqueCaballo = 1;
-      if constexpr (Tipo == TIPO_ALFIL) e->JaqueAlfil = 1;
-      if constexpr (Tipo == TIPO_TORRE) e->JaqueTorre = 1;
-      if constexpr (Tipo == TIPO_DAMA) e->JaqueDama = 1;
+    if (zona & k.Casilla) r->Jaques |= 1 << Tipo;
+    if (Tipo == TIPO_CABALLO || (zona & ~k.Casilla)) {
+      r->Atacantes++;
+      SUMA(&r->Peso, &SEGURIDAD_REY_ATAQUE_PIEZAS[Tipo]);
     }
-    if (Tipo == TIPO_CABALLO || (zona & ~casillaRey)) {
-      e->AtacantesRey++;
-      SUMA(&e->PesoAtaqueRey, &SEGURIDAD_REY_ATAQUE_PIEZAS[Tipo]);
-    }
-    e->AtaquesRey += ContarCasillas(zona);
+    r->Ataques += ContarCasillas(zona);
   }
-  const int reyPropio = Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
-  return cuenta - static_cast<int>((alcance >> reyPropio) & 1);
+  return cuenta - static_cast<int>((alcance >> k.Propio) & 1);
 }
 
-// The mobility pair of one knight, bishop or queen of colour Color on casilla (knights
-// over all eight jumps, empty or occupied; bishops along four rays; a queen with one
-// count and one attacker entry over all eight).
-template <int Color> static inline const Puntuacion *Caballo(int casilla) {
-  const int cuenta = Registrar<TIPO_CABALLO, Color>(GeometriaTablero.Caballo[casilla], Zonas.Saltos[casilla]);
-  return &CABALLO_MOVILIDAD[cuenta];
-}
-template <int Color> static inline const Puntuacion *Alfil(int casilla) {
-  const int i = IndiceAlfil(casilla, MapaOcupadas);
-  return &ALFIL_MOVILIDAD[Registrar<TIPO_ALFIL, Color>(AtaquesDeslizantes[i], CuentasDeslizantes[i])];
-}
-template <int Color> static inline const Puntuacion *Dama(int casilla) {
-  const int i = IndiceAlfil(casilla, MapaOcupadas), j = IndiceTorre(casilla, MapaOcupadas);
-  const int cuenta = Registrar<TIPO_DAMA, Color>(AtaquesDeslizantes[i] | AtaquesDeslizantes[j],
-                                                 CuentasDeslizantes[i] + CuentasDeslizantes[j]);
-  return &DAMA_MOVILIDAD[cuenta];
+// Every piece of kind Tipo of colour Color in square order: with Material its material
+// and placement and its count, then its mobility (and, for rooks, the seventh rank with
+// the enemy king on the seventh or eighth, and an open or half-open file from the pawn
+// maps) and its records on the enemy king.
+template <int Tipo, int Color, bool Material>
+static inline void Recorrer(TipoRecuento *r, const TipoReyes &k) {
+  const uint64_t ocupadas = MapaOcupadas;
+  const Puntuacion *fila = Evaluacion[(Color ? 6 : 0) + Tipo];
+  for (uint64_t p = TableroGlobal.Mapas[(Color ? 1 : PeonNegro) + Tipo]; p; p &= p - 1) {
+    const int s = __builtin_ctzll(p);
+    if constexpr (Material) {
+      SUMA(&r->Material, &fila[s]);
+      r->Cuenta[Tipo]++;
+    }
+    if constexpr (Tipo == TIPO_CABALLO) {
+      SUMA(&r->Piezas, &CABALLO_MOVILIDAD[Registrar<Tipo>(r, k, GeometriaTablero.Caballo[s], Zonas.Saltos[s])]);
+    } else if constexpr (Tipo == TIPO_ALFIL) {
+      const int i = IndiceAlfil(s, ocupadas);
+      SUMA(&r->Piezas, &ALFIL_MOVILIDAD[Registrar<Tipo>(r, k, AtaquesDeslizantes[i], CuentasDeslizantes[i])]);
+    } else if constexpr (Tipo == TIPO_DAMA) {
+      const int i = IndiceAlfil(s, ocupadas), j = IndiceTorre(s, ocupadas);
+      const int cuenta = Registrar<Tipo>(r, k, AtaquesDeslizantes[i] | AtaquesDeslizantes[j],
+                                         CuentasDeslizantes[i] + CuentasDeslizantes[j]);
+      SUMA(&r->Piezas, &DAMA_MOVILIDAD[cuenta]);
+    } else if constexpr (Tipo == TIPO_TORRE) {
+      const int i = IndiceTorre(s, ocupadas);
+      SUMA(&r->Piezas, &TORRE_MOVILIDAD[Registrar<Tipo>(r, k, AtaquesDeslizantes[i], CuentasDeslizantes[i])]);
+      const int rey = Color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
+      const int propia = Color ? 7 - (s >> 3) : s >> 3, suya = Color ? 7 - (rey >> 3) : rey >> 3;
+      if (propia == 6 && suya >= 6) SUMA(&r->Piezas, &TORRE_EN_SEPTIMA);
+      const uint64_t columna = kColumnaA << (s & 7);
+      if (!(MapaPeones[Color] & columna))
+        SUMA(&r->Piezas, MapaPeones[Color ^ 1] & columna ? &TORRE_SEMI_ABIERTO : &TORRE_ABIERTO);
+    }
+  }
 }
 
-// Every knight, bishop and queen of colour Color, from the board's maps.
-template <int Color> static void Piezas() {
-  const int base = Color ? 0 : Vacia;
-  Puntuacion suma = PuntosCero;
-  for (uint64_t p = TableroGlobal.Mapas[CaballoBlanco + base]; p; p &= p - 1)
-    SUMA(&suma, Caballo<Color>(__builtin_ctzll(p)));
-  for (uint64_t p = TableroGlobal.Mapas[AlfilBlanco + base]; p; p &= p - 1)
-    SUMA(&suma, Alfil<Color>(__builtin_ctzll(p)));
-  for (uint64_t p = TableroGlobal.Mapas[DamaBlanca + base]; p; p &= p - 1)
-    SUMA(&suma, Dama<Color>(__builtin_ctzll(p)));
-  SUMA(Color ? &Blancas.Puntos : &Negras.Puntos, &suma);
-}
-
-// Scores every knight, bishop and queen of the colour; called by the board scan.
-void EvaluarPiezasMapa(int color) {
-  if (color) Piezas<1>();
-  else       Piezas<0>();
-}
-
-// Every rook of colour Color in square order: mobility, the seventh rank with the enemy
-// king on the seventh or eighth, and an open or half-open file (needs the complete
-// pawn-file counts).
-template <int Color> static void Torres() {
+// Adds the recount to the side records of colour Color: the pairs (without the material
+// one, which the caller places) to its Puntos, the counts to its own, the king records
+// to the enemy's.
+template <int Color> static inline void Volcar(const TipoRecuento &r) {
   TipoBando *propio = Color ? &Blancas : &Negras;
-  const TipoBando *enemigo = Color ? &Negras : &Blancas;
-  const int reyEnemigo = Color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
-  const bool reyAtras = (Color ? 7 - (reyEnemigo >> 3) : reyEnemigo >> 3) >= 6;
-  Puntuacion suma = PuntosCero;
-  for (uint64_t p = TableroGlobal.Mapas[Color ? TorreBlanca : TorreNegra]; p; p &= p - 1) {
-    const int casilla = __builtin_ctzll(p);
-    const int i = IndiceTorre(casilla, MapaOcupadas);
-    SUMA(&suma, &TORRE_MOVILIDAD[Registrar<TIPO_TORRE, Color>(AtaquesDeslizantes[i], CuentasDeslizantes[i])]);
-    const int fila = Color ? 7 - (casilla >> 3) : casilla >> 3;
-    if (fila == 6 && reyAtras) SUMA(&suma, &TORRE_EN_SEPTIMA);
-    const int f = casilla & 7;
-    if (propio->PeonesColumna[f] == 0)
-      SUMA(&suma, enemigo->PeonesColumna[f] == 0 ? &TORRE_ABIERTO : &TORRE_SEMI_ABIERTO);
-  }
-  SUMA(&propio->Puntos, &suma);
+  TipoBando *e = Color ? &Negras : &Blancas;
+  SUMA(&propio->Puntos, &r.Piezas);
+  for (int tipo = TIPO_CABALLO; tipo <= TIPO_DAMA; tipo++) propio->Cuenta[tipo] += r.Cuenta[tipo];
+  e->AtaquesRey += r.Ataques;
+  e->AtacantesRey += r.Atacantes;
+  SUMA(&e->PesoAtaqueRey, &r.Peso);
+  if (r.Jaques & (1 << TIPO_CABALLO)) e->JaqueCaballo = 1;
+  if (r.Jaques & (1 << TIPO_ALFIL)) e->JaqueAlfil = 1;
+  if (r.Jaques & (1 << TIPO_TORRE)) e->JaqueTorre = 1;
+  if (r.Jaques & (1 << TIPO_DAMA)) e->JaqueDama = 1;
 }
 
-// Scores every rook of the colour from the board's map, in square order (the board-scan
-// order); called by Evaluar after the board scan, white first.
+// Every piece of colour Color but the pawns, kind by kind in square order.
+template <int Color> static void Bando(Puntuacion *material, Puntuacion *piezas) {
+  const TipoReyes k = Reyes<Color>();
+  TipoRecuento r{};
+  Recorrer<TIPO_CABALLO, Color, true>(&r, k);
+  Recorrer<TIPO_ALFIL, Color, true>(&r, k);
+  Recorrer<TIPO_TORRE, Color, true>(&r, k);
+  Recorrer<TIPO_DAMA, Color, true>(&r, k);
+  const Puntuacion *reyes = Evaluacion[(Color ? 6 : 0) + TIPO_REY];
+  for (uint64_t p = TableroGlobal.Mapas[Color ? ReyBlanco : ReyNegro]; p; p &= p - 1)
+    SUMA(&r.Material, &reyes[__builtin_ctzll(p)]);
+  Volcar<Color>(r);
+  *material = r.Material;
+  *piezas = r.Piezas;
+}
+
+// Scores every knight, bishop, rook, queen and king of the colour (the pawns come from
+// the pawn terms): material and placement into *material, mobility and rook placement
+// into *piezas and the side's Puntos, the counts and the enemy king records; called by
+// the board scan once the pawn maps are set.
+void EvaluarPiezasBando(int color, Puntuacion *material, Puntuacion *piezas) {
+  if (color) Bando<1>(material, piezas);
+  else       Bando<0>(material, piezas);
+}
+
+// One term alone, as the scan computes it, added once more to the side records.
+template <int Color, int... Tipos> static void Termino() {
+  const TipoReyes k = Reyes<Color>();
+  TipoRecuento r{};
+  (Recorrer<Tipos, Color, false>(&r, k), ...);
+  Volcar<Color>(r);
+}
+
+// Adds the mobility and king records of every knight, bishop and queen of the colour.
+void EvaluarPiezasMapa(int color) {
+  if (color) Termino<1, TIPO_CABALLO, TIPO_ALFIL, TIPO_DAMA>();
+  else       Termino<0, TIPO_CABALLO, TIPO_ALFIL, TIPO_DAMA>();
+}
+
+// Adds the mobility, placement and king records of every rook of the colour.
 void EvaluarTorre(int color) {
-  if (color) Torres<1>();
-  else       Torres<0>();
+  if (color) Termino<1, TIPO_TORRE>();
+  else       Termino<0, TIPO_TORRE>();
 }

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {17 + 17 + 41, 16 + 29 - 4}}),
     [](const ::testing::TestParamInfo<CasoMovilidad> &i) { return std::string(i.param.nombre); });
 
-// --- King-zone records left in the black side record by the white pieces.
+// --- King-zone records left in the black side record by the white pieces after the scan.
 
 struct CasoZona {
   const char *nombre;
@@ -92,8 +92,6 @@ TEST_P(ZonaRey, RecordsOfTheAttackedKing) {
   Colocar(c.fen);
   LimpiarPuntuacion(1);
   EvaluarPuntosPst();
-  EvaluarTorre(1);
-  EvaluarTorre(0);
   EXPECT_EQ(Negras.AtaquesRey, c.ataques);
   EXPECT_EQ(Negras.AtacantesRey, c.atacantes);
   EXPECT_EQ(Negras.PesoAtaqueRey, c.peso);
