@@ -100,10 +100,11 @@ constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
 extern POR_HILO uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
 extern POR_HILO uint64_t MapaReyes[2];                     // kings (scan.cpp)
 extern POR_HILO uint64_t MapaOcupadas;                     // every occupied square (scan.cpp)
-// Every piece of the colour but the pawns, for the scan (mobility.cpp): material and
-// placement into *material, mobility and rook placement into *piezas and the side's
-// Puntos, the counts into the side record and the king-zone records into the enemy's.
-void EvaluarPiezasBando(int color, Puntuacion *material, Puntuacion *piezas);
+// Every piece of both colours but the pawns, for the scan (mobility.cpp): material and
+// placement into material[colour], mobility and rook placement into piezas[colour] and
+// the side's Puntos, the counts into the side record and the king-zone records into the
+// enemy's.
+void EvaluarPiezasBandos(Puntuacion material[2], Puntuacion piezas[2]);
 void EvaluarPiezasMapa(int color);                // adds every knight, bishop and queen term again
 void EvaluarTorre(int color);                     // adds every rook term again
 int  ProteccionPeonesReyShelter(int columna, int color);  // kingsafety.cpp
@@ -113,6 +114,7 @@ int  ProteccionPeonesRey(int primera, int color, const uint64_t peones[2]);  // 
 // EvaluarPeonesMapas (pawns.cpp) and read by EvaluarSeguridadRey.
 extern POR_HILO int ProteccionRey[2];
 void EvaluarSeguridadRey(int color);
+void EvaluarSeguridadReyes();                     // both kings, white first, as Evaluar does
 
 // --- Breakdown for the "eval" command (evaluate.cpp, scan.cpp)
 // One side's share of its Puntos, by term group; the groups add up to Puntos exactly.

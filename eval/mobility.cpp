@@ -136,13 +136,13 @@ template <int Color> static void Bando(Puntuacion *material, Puntuacion *piezas)
   *piezas = r.Piezas;
 }
 
-// Scores every knight, bishop, rook, queen and king of the colour (the pawns come from
-// the pawn terms): material and placement into *material, mobility and rook placement
-// into *piezas and the side's Puntos, the counts and the enemy king records; called by
-// the board scan once the pawn maps are set.
-void EvaluarPiezasBando(int color, Puntuacion *material, Puntuacion *piezas) {
-  if (color) Bando<1>(material, piezas);
-  else       Bando<0>(material, piezas);
+// Scores every knight, bishop, rook, queen and king of both colours, white first (the
+// pawns come from the pawn terms): material and placement into material[colour],
+// mobility and rook placement into piezas[colour] and the side's Puntos, the counts and
+// the enemy king records; called by the board scan once the pawn maps are set.
+void EvaluarPiezasBandos(Puntuacion material[2], Puntuacion piezas[2]) {
+  Bando<1>(&material[1], &piezas[1]);
+  Bando<0>(&material[0], &piezas[0]);
 }
 
 // One term alone, as the scan computes it, added once more to the side records.

@@ -26,15 +26,15 @@ static void Escanear(TipoDesglose *desglose) {
     Anotar(&desglose[1].Peones, &Blancas.Puntos, &previos[1]);
     Anotar(&desglose[0].Peones, &Negras.Puntos, &previos[0]);
   }
+  Puntuacion material[2], piezas[2];
+  EvaluarPiezasBandos(material, piezas);
   for (int color = 1; color >= 0; color--) {
     TipoBando *propio = color ? &Blancas : &Negras;
-    Puntuacion material, piezas;
-    EvaluarPiezasBando(color, &material, &piezas);
-    SUMA(&material, &peones[color]);
-    SUMA(&propio->Puntos, &material);
+    SUMA(&material[color], &peones[color]);
+    SUMA(&propio->Puntos, &material[color]);
     if constexpr (Desglose) {
-      SUMA(&desglose[color].Material, &material);
-      SUMA(&desglose[color].Piezas, &piezas);
+      SUMA(&desglose[color].Material, &material[color]);
+      SUMA(&desglose[color].Piezas, &piezas[color]);
     }
   }
 }
