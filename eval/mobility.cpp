@@ -23,6 +23,25 @@ static constexpr TipoZonas CrearZonas() {
 }
 static constexpr TipoZonas Zonas = CrearZonas();
 
+// A king zone as a 9-bit index: rotated right by the square of the king less 9, the zone
+// squares fall on bits 0-2, 8-10 and 16-18 (rank above, own rank, rank below), which are
+// packed into bits 0-8; the king square itself becomes bit 4.
+constexpr int BIT_REY_ZONA = 1 << 4;
+static inline int IndiceZona(uint64_t zona, int giro) {
+  const uint64_t x = (zona >> giro) | (zona << ((64 - giro) & 63));
+  return static_cast<int>((x & 7) | ((x >> 5) & 0x38) | ((x >> 10) & 0x1c0));
+}
+// Squares in each 9-bit zone index.
+struct TipoCuentasZona {
+  uint8_t Cuenta[512];
+};
+static constexpr TipoCuentasZona CrearCuentasZona() {
+  TipoCuentasZona c{};
+  for (int i = 0; i < 512; i++) c.Cuenta[i] = static_cast<uint8_t>(__builtin_popcount(i));
+  return c;
+}
+static constexpr TipoCuentasZona CuentasZona = CrearCuentasZona();
+
 // What the pieces of one colour leave while they are scored, kept in locals and written
 // to the side records once (Volcar).
 struct TipoRecuento {
@@ -38,12 +57,12 @@ struct TipoRecuento {
 // The squares of the two kings as one colour's pieces see them.
 struct TipoReyes {
   uint64_t Zona;         // the enemy king's zone
-  uint64_t Casilla;      // the enemy king's square
+  int Giro;              // its rotation for IndiceZona
   int Propio;            // square of the own king, whose square is never counted
 };
 template <int Color> static inline TipoReyes Reyes() {
   const int rey = Color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
-  return {Zonas.Zona[rey], uint64_t{1} << rey,
+  return {Zonas.Zona[rey], (rey - 9) & 63,
           Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro};
 }
 
@@ -56,12 +75,13 @@ template <int Tipo>
 static inline int Registrar(TipoRecuento *r, const TipoReyes &k, uint64_t alcance, int cuenta) {
   const uint64_t zona = alcance & k.Zona;
   if (zona) {
-    if (zona & k.Casilla) r->Jaques |= 1 << Tipo;
-    if (Tipo == TIPO_CABALLO || (zona & ~k.Casilla)) {
+    const int i = IndiceZona(zona, k.Giro);
+    if (i & BIT_REY_ZONA) r->Jaques |= 1 << Tipo;
+    if (Tipo == TIPO_CABALLO || (i & ~BIT_REY_ZONA)) {
       r->Atacantes++;
       SUMA(&r->Peso, &SEGURIDAD_REY_ATAQUE_PIEZAS[Tipo]);
     }
-    r->Ataques += ContarCasillas(zona);
+    r->Ataques += CuentasZona.Cuenta[i];
   }
   return cuenta - static_cast<int>((alcance >> k.Propio) & 1);
 }
