@@ -78,8 +78,9 @@ extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has n
 
 // --- Terms. Colour arguments: 1 white, 0 black. Each adds to its owner's Puntos.
 void EvaluarPuntosPst();                          // board scan, rooks included (scan.cpp)
-// Every pawn from MapaPeones: terms, counts and file counts into the side records, the
-// material pairs into material[1], [0]; sets ProteccionRey (pawns.cpp, cached per maps).
+// Every pawn from MapaPeones: sets Puntos to the pawn terms and the pawn counts, file and
+// flank counts of the side records, the material pairs into material[1], [0]; sets
+// ProteccionRey (pawns.cpp, cached per maps).
 void EvaluarPeonesMapas(Puntuacion material[2]);
 void VaciarCachePeones();                         // empties that cache; by CargarEvaluacion
 // Number of squares in a square set; without the population-count instruction the
@@ -100,10 +101,10 @@ constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
 extern POR_HILO uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
 extern POR_HILO uint64_t MapaReyes[2];                     // kings (scan.cpp)
 extern POR_HILO uint64_t MapaOcupadas;                     // every occupied square (scan.cpp)
-// Every piece of both colours but the pawns, for the scan (mobility.cpp): material and
-// placement into material[colour], mobility and rook placement into piezas[colour] and
-// the side's Puntos, the counts into the side record and the king-zone records into the
-// enemy's.
+// Every piece of both colours but the pawns, for the scan after the pawns (mobility.cpp):
+// material and placement into material[colour], mobility and rook placement into
+// piezas[colour] and added to the side's Puntos; sets the counts of the side record and
+// the king-zone records of the enemy's.
 void EvaluarPiezasBandos(Puntuacion material[2], Puntuacion piezas[2]);
 void EvaluarPiezasMapa(int color);                // adds every knight, bishop and queen term again
 void EvaluarTorre(int color);                     // adds every rook term again

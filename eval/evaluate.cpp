@@ -7,7 +7,7 @@
 const Puntuacion PuntosCero = {0, 0};
 
 // Clears the working fields of both sides, and the piece counts when borrarPiezas is set;
-// called with 1 by position set-up before a FEN is read and by every Evaluar.
+// called with 1 by position set-up before a FEN is read (Evaluar's scan sets them all).
 void LimpiarPuntuacion(int borrarPiezas) {
   TipoBando *bandos[2] = {&Blancas, &Negras};
   for (TipoBando *b : bandos) {
@@ -77,8 +77,8 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
     tablas = 1;
   }
 
-  // 3.-4. Clear, then scan the board (material, squares, pawns, pieces).
-  LimpiarPuntuacion(1);
+  // 3.-4. Scan the board (material, squares, pawns, pieces), which sets every count and
+  // working field.
   if constexpr (Desglose) {
     std::memset(desglose, 0, 2 * sizeof *desglose);
     EvaluarPuntosPstDesglose(desglose);

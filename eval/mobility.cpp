@@ -123,21 +123,31 @@ static inline void Recorrer(TipoRecuento *r, const TipoReyes &k) {
   }
 }
 
-// Adds the recount to the side records of colour Color: the pairs (without the material
-// one, which the caller places) to its Puntos, the counts to its own, the king records
-// to the enemy's.
-template <int Color> static inline void Volcar(const TipoRecuento &r) {
+// Writes the recount to the side records of colour Color: the pieces' pair (without the
+// material one, which the caller places) is added to its Puntos; the counts and the
+// enemy's king records are set (Asignar, the scan) or added to (a term run again).
+template <int Color, bool Asignar> static inline void Volcar(const TipoRecuento &r) {
   TipoBando *propio = Color ? &Blancas : &Negras;
   TipoBando *e = Color ? &Negras : &Blancas;
   SUMA(&propio->Puntos, &r.Piezas);
-  for (int tipo = TIPO_CABALLO; tipo <= TIPO_DAMA; tipo++) propio->Cuenta[tipo] += r.Cuenta[tipo];
-  e->AtaquesRey += r.Ataques;
-  e->AtacantesRey += r.Atacantes;
-  SUMA(&e->PesoAtaqueRey, &r.Peso);
-  if (r.Jaques & (1 << TIPO_CABALLO)) e->JaqueCaballo = 1;
-  if (r.Jaques & (1 << TIPO_ALFIL)) e->JaqueAlfil = 1;
-  if (r.Jaques & (1 << TIPO_TORRE)) e->JaqueTorre = 1;
-  if (r.Jaques & (1 << TIPO_DAMA)) e->JaqueDama = 1;
+  if constexpr (Asignar) {
+    for (int tipo = TIPO_CABALLO; tipo <= TIPO_DAMA; tipo++) propio->Cuenta[tipo] = r.Cuenta[tipo];
+    e->AtaquesRey = r.Ataques;
+    e->AtacantesRey = r.Atacantes;
+    e->PesoAtaqueRey = r.Peso;
+    e->JaqueCaballo = e->JaqueAlfil = e->JaqueTorre = e->JaqueDama = 0;
+  } else {
+    for (int tipo = TIPO_CABALLO; tipo <= TIPO_DAMA; tipo++) propio->Cuenta[tipo] += r.Cuenta[tipo];
+    e->AtaquesRey += r.Ataques;
+    e->AtacantesRey += r.Atacantes;
+    SUMA(&e->PesoAtaqueRey, &r.Peso);
+  }
+  if (r.Jaques) {
+    if (r.Jaques & (1 << TIPO_CABALLO)) e->JaqueCaballo = 1;
+    if (r.Jaques & (1 << TIPO_ALFIL)) e->JaqueAlfil = 1;
+    if (r.Jaques & (1 << TIPO_TORRE)) e->JaqueTorre = 1;
+    if (r.Jaques & (1 << TIPO_DAMA)) e->JaqueDama = 1;
+  }
 }
 
 // Every piece of colour Color but the pawns, kind by kind in square order.
@@ -151,15 +161,15 @@ template <int Color> static void Bando(Puntuacion *material, Puntuacion *piezas)
   const Puntuacion *reyes = Evaluacion[(Color ? 6 : 0) + TIPO_REY];
   for (uint64_t p = TableroGlobal.Mapas[Color ? ReyBlanco : ReyNegro]; p; p &= p - 1)
     SUMA(&r.Material, &reyes[__builtin_ctzll(p)]);
-  Volcar<Color>(r);
+  Volcar<Color, true>(r);
   *material = r.Material;
   *piezas = r.Piezas;
 }
 
 // Scores every knight, bishop, rook, queen and king of both colours, white first (the
 // pawns come from the pawn terms): material and placement into material[colour],
-// mobility and rook placement into piezas[colour] and the side's Puntos, the counts and
-// the enemy king records; called by the board scan once the pawn maps are set.
+// mobility and rook placement into piezas[colour] and added to the side's Puntos; sets
+// the counts and the enemy king records; called by the board scan after the pawn terms.
 void EvaluarPiezasBandos(Puntuacion material[2], Puntuacion piezas[2]) {
   Bando<1>(&material[1], &piezas[1]);
   Bando<0>(&material[0], &piezas[0]);
@@ -170,7 +180,7 @@ template <int Color, int... Tipos> static void Termino() {
   const TipoReyes k = Reyes<Color>();
   TipoRecuento r{};
   (Recorrer<Tipos, Color, false>(&r, k), ...);
-  Volcar<Color>(r);
+  Volcar<Color, false>(r);
 }
 
 // Adds the mobility and king records of every knight, bishop and queen of the colour.

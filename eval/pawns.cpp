@@ -125,20 +125,20 @@ static TipoEntradaPeones *EntradaPeones() {
 
 POR_HILO int ProteccionRey[2];
 
-// Scores the pawns of both colours from the maps in MapaPeones: their terms into Puntos,
-// their count and file counts into the side records, their material and placement pairs
-// into material[1], [0] (not into Puntos), and ProteccionRey for both kings as they stand;
-// called by the scan.
+// Scores the pawns of both colours from the maps in MapaPeones: sets Puntos to their
+// terms and the pawn count, file counts and flank counts of the side records, their
+// material and placement pairs into material[1], [0] (not into Puntos), and
+// ProteccionRey for both kings as they stand; called first by the scan.
 void EvaluarPeonesMapas(Puntuacion material[2]) {
   TipoEntradaPeones *e = EntradaPeones();
   for (int color = 1; color >= 0; color--) {
     TipoBando *propio = color ? &Blancas : &Negras;
-    SUMA(&propio->Puntos, &e->Puntos[color]);
+    propio->Puntos = e->Puntos[color];
     material[color] = e->Material[color];
-    propio->Peones += e->Cuenta[color];
-    for (int f = 0; f < 8; f++) propio->PeonesColumna[f] += e->Columnas[color][f];
-    propio->PeonesFlancoDama += e->FlancoDama[color];
-    propio->PeonesFlancoRey += e->FlancoRey[color];
+    propio->Peones = e->Cuenta[color];
+    std::memcpy(propio->PeonesColumna, e->Columnas[color], sizeof propio->PeonesColumna);
+    propio->PeonesFlancoDama = e->FlancoDama[color];
+    propio->PeonesFlancoRey = e->FlancoRey[color];
     const int rey = (color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
     const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
     if (e->Primera[color] != primera) {

@@ -5,12 +5,12 @@
 POR_HILO uint64_t MapaReyes[2];
 POR_HILO uint64_t MapaOcupadas;
 
-// The scan of the pieces from the board's square maps: the square maps of the terms; the
-// pawn terms with the pawns' records; then, colour by colour, material and placement,
-// the recount, and the knight, bishop, rook and queen terms (each term adds to its
-// owner's Puntos and to the enemy's king-zone fields only, so their order is free, and
-// the rooks read the complete pawn maps). With Desglose the owner's Puntos is split into
-// groups.
+// The scan of the pieces from the board's square maps, which sets every count and working
+// field of both sides: the square maps of the terms; the pawn terms with the pawns'
+// records; then, colour by colour, material and placement, the recount, and the knight,
+// bishop, rook and queen terms (each term adds to its owner's Puntos and writes the
+// enemy's king-zone fields only, so their order is free, and the rooks read the complete
+// pawn maps). With Desglose the owner's Puntos is split into groups.
 template <bool Desglose>
 static void Escanear(TipoDesglose *desglose) {
   const uint64_t *mapas = TableroGlobal.Mapas;
@@ -19,12 +19,11 @@ static void Escanear(TipoDesglose *desglose) {
   MapaPeones[0] = mapas[PeonNegro];
   MapaReyes[1] = mapas[ReyBlanco];
   MapaReyes[0] = mapas[ReyNegro];
-  [[maybe_unused]] const Puntuacion previos[2] = {Negras.Puntos, Blancas.Puntos};
   Puntuacion peones[2];
   EvaluarPeonesMapas(peones);
   if constexpr (Desglose) {
-    Anotar(&desglose[1].Peones, &Blancas.Puntos, &previos[1]);
-    Anotar(&desglose[0].Peones, &Negras.Puntos, &previos[0]);
+    SUMA(&desglose[1].Peones, &Blancas.Puntos);
+    SUMA(&desglose[0].Peones, &Negras.Puntos);
   }
   Puntuacion material[2], piezas[2];
   EvaluarPiezasBandos(material, piezas);
@@ -39,7 +38,7 @@ static void Escanear(TipoDesglose *desglose) {
   }
 }
 
-// Board scan of Evaluar, rook terms included; expects the counts and working fields cleared.
+// Board scan of Evaluar, rook terms included; sets the counts and every working field.
 void EvaluarPuntosPst() { Escanear<false>(nullptr); }
 
 // Board scan of the "eval" command: as EvaluarPuntosPst, also filling the groups.
