@@ -69,12 +69,13 @@ extern const Puntuacion TORRE_SEMI_ABIERTO;
 // --- King safety tables (tables.cpp)
 extern const int        COLUMNA_SEMI_ABIERTA_SHELTER[8]; // by file
 extern const int        COLUMNA_STORM[8];                // by relative rank index, 7 = none
-extern const Puntuacion SEGURIDAD_REY_ATAQUES_ZONA;      // per zone attack
-extern const Puntuacion SEGURIDAD_REY_CABALLO_JAQUE;
-extern const Puntuacion SEGURIDAD_REY_ALFIL_JAQUE;
-extern const Puntuacion SEGURIDAD_REY_TORRE_JAQUE;
-extern const Puntuacion SEGURIDAD_REY_DAMA_JAQUE;
-extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has no queen
+// The danger constants, here so that king safety folds them into its code.
+inline constexpr Puntuacion SEGURIDAD_REY_ATAQUES_ZONA  = {45, 24};   // per zone attack
+inline constexpr Puntuacion SEGURIDAD_REY_CABALLO_JAQUE = {112, 112};
+inline constexpr Puntuacion SEGURIDAD_REY_ALFIL_JAQUE   = {59, 59};
+inline constexpr Puntuacion SEGURIDAD_REY_TORRE_JAQUE   = {98, 98};
+inline constexpr Puntuacion SEGURIDAD_REY_DAMA_JAQUE    = {83, 83};
+inline constexpr Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA  = {-237, -259}; // attacker has no queen
 
 // --- Terms. Colour arguments: 1 white, 0 black. Each adds to its owner's Puntos.
 void EvaluarPuntosPst();                          // board scan, rooks included (scan.cpp)
