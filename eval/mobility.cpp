@@ -57,13 +57,13 @@ struct TipoRecuento {
 // The squares of the two kings as one colour's pieces see them.
 struct TipoReyes {
   uint64_t Zona;         // the enemy king's zone
-  int Giro;              // its rotation for IndiceZona
-  int Propio;            // square of the own king, whose square is never counted
+  uint64_t Propio;       // the own king's square, which is never counted
+  int Giro;              // the zone's rotation for IndiceZona
 };
 template <int Color> static inline TipoReyes Reyes() {
   const int rey = Color ? TableroGlobal.CasillaReyNegro : TableroGlobal.CasillaReyBlanco;
-  return {Zonas.Zona[rey], (rey - 9) & 63,
-          Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro};
+  const int propio = Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro;
+  return {Zonas.Zona[rey], uint64_t{1} << propio, (rey - 9) & 63};
 }
 
 // Records the squares a piece reaches (alcance: empty or occupied, each once; total of
@@ -83,7 +83,7 @@ static inline int Registrar(TipoRecuento *r, const TipoReyes &k, uint64_t alcanc
     }
     r->Ataques += CuentasZona.Cuenta[i];
   }
-  return cuenta - static_cast<int>((alcance >> k.Propio) & 1);
+  return cuenta - ((alcance & k.Propio) != 0);
 }
 
 // Every piece of kind Tipo of colour Color in square order: with Material its material
