@@ -75,9 +75,8 @@ struct TipoEntradaPeones {
   Puntuacion Puntos[2];      // the terms of each colour's pawns
   Puntuacion Material[2];    // their material and placement entries of Evaluacion
   int32_t Columnas[2][8];    // pawns per file a..h
+  int32_t Flancos[2][2];     // pawns on files a..d, on files e..h
   int8_t Cuenta[2];          // pawns
-  int8_t FlancoDama[2];      // pawns on files a..d
-  int8_t FlancoRey[2];       // pawns on files e..h
   int8_t Primera[2];         // first king file of Proteccion, -1 before it is computed
   int16_t Proteccion[2];     // ProteccionPeonesRey(Primera, colour); 0 without pawns
 };
@@ -90,11 +89,8 @@ void VaciarCachePeones() { std::memset(CachePeones, 0, sizeof CachePeones); }
 // Fills the colour's part of the entry from its pawn maps.
 template <int Color>
 static void LlenarBando(TipoEntradaPeones *e, uint64_t propios, uint64_t enemigos) {
-  int flancos[2];
   e->Puntos[Color] = PuntosCero;
-  TerminosPeones<Color>(propios, enemigos, propios, &e->Puntos[Color], flancos);
-  e->FlancoDama[Color] = static_cast<int8_t>(flancos[0]);
-  e->FlancoRey[Color] = static_cast<int8_t>(flancos[1]);
+  TerminosPeones<Color>(propios, enemigos, propios, &e->Puntos[Color], e->Flancos[Color]);
   const Puntuacion *fila = Evaluacion[Color ? PeonBlanco + 5 : PeonNegro - 8];
   Puntuacion material = PuntosCero;
   int n = 0;
@@ -109,17 +105,20 @@ static void LlenarBando(TipoEntradaPeones *e, uint64_t propios, uint64_t enemigo
   e->Primera[Color] = -1;
 }
 
+// Fills the entry for the pawn maps; out of line, so that a hit needs few registers.
+static __attribute__((noinline)) void LlenarEntrada(TipoEntradaPeones *e, uint64_t blancos, uint64_t negros) {
+  e->Peones[1] = blancos;
+  e->Peones[0] = negros;
+  LlenarBando<1>(e, blancos, negros);
+  LlenarBando<0>(e, negros, blancos);
+}
+
 // The entry of the current pawn maps, filled first when another pair held its slot.
 static TipoEntradaPeones *EntradaPeones() {
   const uint64_t blancos = MapaPeones[1], negros = MapaPeones[0];
   const uint64_t h = blancos * 0x9e3779b97f4a7c15ULL ^ negros * 0xc2b2ae3d27d4eb4fULL;
   TipoEntradaPeones *e = &CachePeones[h >> (64 - BITS_CACHE_PEONES)];
-  if (e->Peones[1] != blancos || e->Peones[0] != negros) {
-    e->Peones[1] = blancos;
-    e->Peones[0] = negros;
-    LlenarBando<1>(e, blancos, negros);
-    LlenarBando<0>(e, negros, blancos);
-  }
+  if (e->Peones[1] != blancos || e->Peones[0] != negros) LlenarEntrada(e, blancos, negros);
   return e;
 }
 
@@ -137,8 +136,8 @@ void EvaluarPeonesMapas(Puntuacion material[2]) {
     material[color] = e->Material[color];
     propio->Peones = e->Cuenta[color];
     std::memcpy(propio->PeonesColumna, e->Columnas[color], sizeof propio->PeonesColumna);
-    propio->PeonesFlancoDama = e->FlancoDama[color];
-    propio->PeonesFlancoRey = e->FlancoRey[color];
+    propio->PeonesFlancoDama = e->Flancos[color][0];
+    propio->PeonesFlancoRey = e->Flancos[color][1];
     const int rey = (color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
     const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
     if (e->Primera[color] != primera) {
