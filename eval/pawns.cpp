@@ -124,26 +124,35 @@ static TipoEntradaPeones *EntradaPeones() {
 
 POR_HILO int ProteccionRey[2];
 
+// Recomputes the entry's king protection of the colour for a king whose files start at
+// primera; out of line, as the king seldom changes its files.
+static __attribute__((noinline)) void ProtegerRey(TipoEntradaPeones *e, int color, int primera) {
+  e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color, e->Peones));
+  e->Primera[color] = static_cast<int8_t>(primera);
+}
+
+// Copies the colour's part of the entry to its side record, material[Color] and
+// ProteccionRey[Color].
+template <int Color> static inline void Copiar(TipoEntradaPeones *e, Puntuacion material[2]) {
+  TipoBando *propio = Color ? &Blancas : &Negras;
+  propio->Puntos = e->Puntos[Color];
+  material[Color] = e->Material[Color];
+  propio->Peones = e->Cuenta[Color];
+  std::memcpy(propio->PeonesColumna, e->Columnas[Color], sizeof propio->PeonesColumna);
+  propio->PeonesFlancoDama = e->Flancos[Color][0];
+  propio->PeonesFlancoRey = e->Flancos[Color][1];
+  const int rey = (Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
+  const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
+  if (e->Primera[Color] != primera) ProtegerRey(e, Color, primera);
+  ProteccionRey[Color] = e->Proteccion[Color];
+}
+
 // Scores the pawns of both colours from the maps in MapaPeones: sets Puntos to their
 // terms and the pawn count, file counts and flank counts of the side records, their
 // material and placement pairs into material[1], [0] (not into Puntos), and
 // ProteccionRey for both kings as they stand; called first by the scan.
 void EvaluarPeonesMapas(Puntuacion material[2]) {
   TipoEntradaPeones *e = EntradaPeones();
-  for (int color = 1; color >= 0; color--) {
-    TipoBando *propio = color ? &Blancas : &Negras;
-    propio->Puntos = e->Puntos[color];
-    material[color] = e->Material[color];
-    propio->Peones = e->Cuenta[color];
-    std::memcpy(propio->PeonesColumna, e->Columnas[color], sizeof propio->PeonesColumna);
-    propio->PeonesFlancoDama = e->Flancos[color][0];
-    propio->PeonesFlancoRey = e->Flancos[color][1];
-    const int rey = (color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
-    const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
-    if (e->Primera[color] != primera) {
-      e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color, e->Peones));
-      e->Primera[color] = static_cast<int8_t>(primera);
-    }
-    ProteccionRey[color] = e->Proteccion[color];
-  }
+  Copiar<1>(e, material);
+  Copiar<0>(e, material);
 }
