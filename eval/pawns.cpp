@@ -75,13 +75,15 @@ struct TipoEntradaPeones {
   Puntuacion Puntos[2];      // the terms of each colour's pawns
   Puntuacion Material[2];    // their material and placement entries of Evaluacion
   int32_t Columnas[2][8];    // pawns per file a..h
-  int32_t Flancos[2][2];     // pawns on files a..d, on files e..h
+  int16_t Flancos[2][2];     // pawns on files a..d, on files e..h
   int8_t Cuenta[2];          // pawns
   int8_t Primera[2];         // first king file of Proteccion, -1 before it is computed
   int16_t Proteccion[2];     // ProteccionPeonesRey(Primera, colour); 0 without pawns
 };
+// 128 bytes, so that the slot is found with a shift and never spans three cache lines.
+static_assert(sizeof(TipoEntradaPeones) == 128, "pawn cache entry");
 constexpr int BITS_CACHE_PEONES = 12;
-static POR_HILO TipoEntradaPeones CachePeones[1 << BITS_CACHE_PEONES];
+alignas(64) static POR_HILO TipoEntradaPeones CachePeones[1 << BITS_CACHE_PEONES];
 
 // Empties the pawn cache; called by CargarEvaluacion.
 void VaciarCachePeones() { std::memset(CachePeones, 0, sizeof CachePeones); }
@@ -90,7 +92,10 @@ void VaciarCachePeones() { std::memset(CachePeones, 0, sizeof CachePeones); }
 template <int Color>
 static void LlenarBando(TipoEntradaPeones *e, uint64_t propios, uint64_t enemigos) {
   e->Puntos[Color] = PuntosCero;
-  TerminosPeones<Color>(propios, enemigos, propios, &e->Puntos[Color], e->Flancos[Color]);
+  int flancos[2];
+  TerminosPeones<Color>(propios, enemigos, propios, &e->Puntos[Color], flancos);
+  e->Flancos[Color][0] = static_cast<int16_t>(flancos[0]);
+  e->Flancos[Color][1] = static_cast<int16_t>(flancos[1]);
   const Puntuacion *fila = Evaluacion[Color ? PeonBlanco + 5 : PeonNegro - 8];
   Puntuacion material = PuntosCero;
   int n = 0;
