@@ -136,6 +136,10 @@ static __attribute__((noinline)) void ProtegerRey(TipoEntradaPeones *e, int colo
   e->Primera[color] = static_cast<int8_t>(primera);
 }
 
+// The first of the three files of a king on each file: its own and the neighbours, moved
+// inward at the edges.
+static constexpr int8_t PrimeraColumnaRey[8] = {0, 0, 1, 2, 3, 4, 5, 5};
+
 // Copies the colour's part of the entry to its side record, material[Color] and
 // ProteccionRey[Color].
 template <int Color> static inline void Copiar(TipoEntradaPeones *e, Puntuacion material[2]) {
@@ -147,7 +151,7 @@ template <int Color> static inline void Copiar(TipoEntradaPeones *e, Puntuacion 
   propio->PeonesFlancoDama = e->Flancos[Color][0];
   propio->PeonesFlancoRey = e->Flancos[Color][1];
   const int rey = (Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
-  const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
+  const int primera = PrimeraColumnaRey[rey];
   if (e->Primera[Color] != primera) ProtegerRey(e, Color, primera);
   ProteccionRey[Color] = e->Proteccion[Color];
 }
