@@ -159,8 +159,8 @@ template <int Color> static void Bando(Puntuacion *material, Puntuacion *piezas)
   Recorrer<TIPO_TORRE, Color, true>(&r, k);
   Recorrer<TIPO_DAMA, Color, true>(&r, k);
   const Puntuacion *reyes = Evaluacion[(Color ? 6 : 0) + TIPO_REY];
-  for (uint64_t p = TableroGlobal.Mapas[Color ? ReyBlanco : ReyNegro]; p; p &= p - 1)
-    SUMA(&r.Material, &reyes[__builtin_ctzll(p)]);
+  const uint64_t rey = TableroGlobal.Mapas[Color ? ReyBlanco : ReyNegro];  // one king at most
+  if (rey) SUMA(&r.Material, &reyes[__builtin_ctzll(rey)]);
   Volcar<Color, true>(r);
   *material = r.Material;
   *piezas = r.Piezas;
