@@ -118,30 +118,28 @@ static __attribute__((noinline)) void LlenarEntrada(TipoEntradaPeones *e, uint64
   LlenarBando<0>(e, negros, blancos);
 }
 
-// The entry of the current pawn maps, filled first when another pair held its slot.
-static TipoEntradaPeones *EntradaPeones() {
-  const uint64_t blancos = MapaPeones[1], negros = MapaPeones[0];
-  const uint64_t h = blancos * 0x9e3779b97f4a7c15ULL ^ negros * 0xc2b2ae3d27d4eb4fULL;
-  TipoEntradaPeones *e = &CachePeones[h >> (64 - BITS_CACHE_PEONES)];
-  if (e->Peones[1] != blancos || e->Peones[0] != negros) LlenarEntrada(e, blancos, negros);
-  return e;
-}
-
 POR_HILO int ProteccionRey[2];
-
-// Recomputes the entry's king protection of the colour for a king whose files start at
-// primera; out of line, as the king seldom changes its files.
-static __attribute__((noinline)) void ProtegerRey(TipoEntradaPeones *e, int color, int primera) {
-  e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color, e->Peones));
-  e->Primera[color] = static_cast<int8_t>(primera);
-}
 
 // The first of the three files of a king on each file: its own and the neighbours, moved
 // inward at the edges.
 static constexpr int8_t PrimeraColumnaRey[8] = {0, 0, 1, 2, 3, 4, 5, 5};
 
-// Copies the colour's part of the entry to its side record, material[Color] and
-// ProteccionRey[Color].
+// Brings the entry up to date: fills it for the pawn maps when another pair held its slot,
+// and recomputes the king protection of a colour whose king files start elsewhere (at
+// primeraBlancas, primeraNegras); out of line, so that a hit needs no saved registers.
+static __attribute__((noinline)) void CompletarEntrada(TipoEntradaPeones *e, uint64_t blancos, uint64_t negros,
+                                                       int primeraBlancas, int primeraNegras) {
+  if (e->Peones[1] != blancos || e->Peones[0] != negros) LlenarEntrada(e, blancos, negros);
+  const int primera[2] = {primeraNegras, primeraBlancas};
+  for (int color = 1; color >= 0; color--) {
+    if (e->Primera[color] == primera[color]) continue;
+    e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera[color], color, e->Peones));
+    e->Primera[color] = static_cast<int8_t>(primera[color]);
+  }
+}
+
+// Copies the colour's part of the up-to-date entry to its side record, material[Color]
+// and ProteccionRey[Color].
 template <int Color> static inline void Copiar(TipoEntradaPeones *e, Puntuacion material[2]) {
   TipoBando *propio = Color ? &Blancas : &Negras;
   propio->Puntos = e->Puntos[Color];
@@ -150,9 +148,6 @@ template <int Color> static inline void Copiar(TipoEntradaPeones *e, Puntuacion 
   std::memcpy(propio->PeonesColumna, e->Columnas[Color], sizeof propio->PeonesColumna);
   propio->PeonesFlancoDama = e->Flancos[Color][0];
   propio->PeonesFlancoRey = e->Flancos[Color][1];
-  const int rey = (Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
-  const int primera = PrimeraColumnaRey[rey];
-  if (e->Primera[Color] != primera) ProtegerRey(e, Color, primera);
   ProteccionRey[Color] = e->Proteccion[Color];
 }
 
@@ -161,7 +156,14 @@ template <int Color> static inline void Copiar(TipoEntradaPeones *e, Puntuacion 
 // material and placement pairs into material[1], [0] (not into Puntos), and
 // ProteccionRey for both kings as they stand; called first by the scan.
 void EvaluarPeonesMapas(Puntuacion material[2]) {
-  TipoEntradaPeones *e = EntradaPeones();
+  const uint64_t blancos = MapaPeones[1], negros = MapaPeones[0];
+  const uint64_t h = blancos * 0x9e3779b97f4a7c15ULL ^ negros * 0xc2b2ae3d27d4eb4fULL;
+  TipoEntradaPeones *e = &CachePeones[h >> (64 - BITS_CACHE_PEONES)];
+  const int primeraBlancas = PrimeraColumnaRey[TableroGlobal.CasillaReyBlanco & 7];
+  const int primeraNegras = PrimeraColumnaRey[TableroGlobal.CasillaReyNegro & 7];
+  if (e->Peones[1] != blancos || e->Peones[0] != negros || e->Primera[1] != primeraBlancas ||
+      e->Primera[0] != primeraNegras)
+    CompletarEntrada(e, blancos, negros, primeraBlancas, primeraNegras);
   Copiar<1>(e, material);
   Copiar<0>(e, material);
 }
