@@ -5,18 +5,23 @@
 // Writes the ordering score of the n moves of lista and the end marker into slot n;
 // called once per node after generation. jugadaHash 0 matches no move.
 void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
+  // Read once: the loop writes only the list, so none of them changes while it runs.
   const int ply = TableroGlobal.Ply;
+  const int32_t mate0 = Historico_Killer_Mate[ply][0], mate1 = Historico_Killer_Mate[ply][1];
+  const int32_t killer0 = Historico_Killer[ply][0], killer1 = Historico_Killer[ply][1];
   const int32_t refutacion = HistoricoMovimientoRefutacion();
+  const TipoEscalaHistorico escala = EscalaHistorico();
   for (int i = 0; i < n; i++) {
     const int32_t m = lista[i].Jugada;
     int orden;
     if (m == jugadaHash) {
       orden = ORDEN_HASH;
     } else if (MovimientoTranquilo(m)) {
-      if (HistoricoEsMovimientoKillerMate(ply, m)) orden = ORDEN_KILLER_MATE + HistoricoValor(m);
-      else if (HistoricoEsMovimientoKiller(ply, m)) orden = ORDEN_KILLER + HistoricoValor(m);
+      const int h = Historico[Origen(m)][Destino(m)];
+      if (m == mate0 || m == mate1) orden = ORDEN_KILLER_MATE + ValorHistorico(h, escala);
+      else if (m == killer0 || m == killer1) orden = ORDEN_KILLER + ValorHistorico(h, escala);
       else if (m == refutacion) orden = ORDEN_REFUTACION;
-      else orden = HistoricoValor(m);
+      else orden = ValorHistorico(h, escala);
     } else {
       const int a = TipoPieza(Pieza(m));
       const int p = Coronacion(m);
