@@ -2,6 +2,8 @@
 // exchange test run lazily on captures as they come up. Writes only the move list.
 #include "search/search.h"
 
+#include <immintrin.h>
+
 // Writes the ordering score of the n moves of lista and the end marker into slot n;
 // called once per node after generation. jugadaHash 0 matches no move.
 void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
@@ -34,9 +36,45 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
   lista[n].Orden = ORDEN_FIN;
 }
 
+// The first of slots pos..n - 1 with the highest score, for eight slots or more, eight
+// scores at a time on processors with AVX2. Each score becomes a key,
+// score * 512 + 511 - (slot - pos): keys order as scores do and, on equal scores, the
+// earlier slot has the larger key, so the largest key names the slot. Scores lie within
+// +-2^22 and a list within 512 slots, so every key fits in 32 bits. The slots left over
+// are taken as the last eight again, whose keys are the same.
+static_assert(ORDEN_HASH < (1 << 22) && -ORDEN_FIN <= (1 << 22) && MAX_JUGADAS <= 512, "keys of 32 bits");
+// The keys of slots i..i + 7 of p, resto holding 511 - (slot - pos) lane by lane; the
+// shuffle leaves the scores of slots 0, 1, 4, 5, 2, 3, 6, 7 of the eight in lanes 0..7.
+__attribute__((target("avx2"), always_inline)) static inline __m256i Claves(const TipoMovimiento *p, int i,
+                                                                           __m256i resto) {
+  const __m256 a = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i)));
+  const __m256 b = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 4)));
+  const __m256i orden = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+  return _mm256_or_si256(_mm256_slli_epi32(orden, 9), resto);
+}
+__attribute__((target("avx2"))) static int MejorRestanteClaves(int pos, int n, const TipoMovimiento *lista) {
+  const int r = n - pos;
+  const TipoMovimiento *p = lista + pos;
+  const __m256i restoInicial = _mm256_setr_epi32(511, 510, 507, 506, 509, 508, 505, 504);
+  __m256i mejor = _mm256_set1_epi32(INT32_MIN);
+  __m256i resto = restoInicial;
+  int i = 0;
+  for (; i + 8 <= r; i += 8) {
+    mejor = _mm256_max_epi32(mejor, Claves(p, i, resto));
+    resto = _mm256_sub_epi32(resto, _mm256_set1_epi32(8));
+  }
+  if (i < r) mejor = _mm256_max_epi32(mejor, Claves(p, r - 8, _mm256_sub_epi32(restoInicial, _mm256_set1_epi32(r - 8))));
+  __m128i m = _mm_max_epi32(_mm256_castsi256_si128(mejor), _mm256_extracti128_si256(mejor, 1));
+  m = _mm_max_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+  m = _mm_max_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+  return pos + 511 - (_mm_cvtsi128_si32(m) & 511);
+}
+static const bool kClavesAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
 // The first of slots pos..n - 1 with the highest score. The running best is kept without
 // branches: which slot holds it next is too random to predict.
 static inline int MejorRestante(int pos, int n, const TipoMovimiento *lista) {
+  if (n - pos >= 8 && kClavesAvx2) return MejorRestanteClaves(pos, n, lista);
   int mejor = pos;
   int valor = lista[pos].Orden;
 #pragma GCC unroll 4
