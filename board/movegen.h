@@ -236,13 +236,46 @@ template <bool Blanco> static inline uint64_t CasillasDelBando() {
   return m[0] | m[1] | m[2] | m[3] | m[4] | m[5];
 }
 
+// Captures only: the squares of the side's pieces with an enemy piece in reach (every pawn
+// when there is an en-passant square). The pieces left out would add no move.
+template <bool Blanco> static inline uint64_t PiezasQueCapturan(const TipoMapasBando &mb) {
+  typedef Atacantes<Blanco> A;
+  constexpr uint64_t kSinColumnaA = ~0x0101010101010101ULL, kSinColumnaH = ~0x8080808080808080ULL;
+  const uint64_t *mapas = TableroGlobal.Mapas;
+  const TipoGeometriaTablero &g = GeometriaTablero;
+  const uint64_t e = mb.Enemigas, ocupadas = ~mb.Vacias;
+  // A white pawn on s takes on s - 9 (not from the a file) and s - 7 (not from the h file);
+  // a black one on s + 7 (not from the a file) and s + 9 (not from the h file).
+  const uint64_t peones = mapas[A::Peon];
+  uint64_t r = mb.AlPaso != 0 ? peones
+               : peones & (Blanco ? ((e << 9) & kSinColumnaA) | ((e << 7) & kSinColumnaH)
+                                  : ((e >> 7) & kSinColumnaA) | ((e >> 9) & kSinColumnaH));
+  for (uint64_t m = mapas[A::Caballo]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (g.Caballo[s] & e) r |= uint64_t{1} << s;
+  }
+  for (uint64_t m = mapas[A::Alfil] | mapas[A::Dama]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (AtaquesDeslizantes[IndiceAlfil(s, ocupadas)] & e) r |= uint64_t{1} << s;
+  }
+  for (uint64_t m = mapas[A::Torre] | mapas[A::Dama]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (AtaquesDeslizantes[IndiceTorre(s, ocupadas)] & e) r |= uint64_t{1} << s;
+  }
+  for (uint64_t m = mapas[A::Rey]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (g.Rey[s] & e) r |= uint64_t{1} << s;
+  }
+  return r;
+}
+
 // Scan for one colour: white from h1 (63) down to a8, black from a8 up to h1. The
 // squares and the maps are gathered first, so the output's moves do not disturb the scan.
 template <bool Blanco, bool SoloCapturas, class S>
 static inline __attribute__((always_inline)) void GenerarBando(S &salida) {
   const int32_t *c = TableroGlobal.Casillas;
-  uint64_t m = CasillasDelBando<Blanco>();
   const TipoMapasBando mb = MapasBando<Blanco>();
+  uint64_t m = SoloCapturas ? PiezasQueCapturan<Blanco>(mb) : CasillasDelBando<Blanco>();
   while (m) {
     const int s = Blanco ? 63 ^ __builtin_clzll(m) : __builtin_ctzll(m);
     m &= ~(uint64_t{1} << s);
