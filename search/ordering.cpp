@@ -4,12 +4,12 @@
 
 #include <immintrin.h>
 
-// Writes the ordering score of the n moves of lista and the end marker into slot n;
-// called once per node after generation. jugadaHash 0 matches no move.
-void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
+// The scoring loop of OrdenarMovimientosTodos. ConMates: whether the ply has a mate killer
+// (most plies have none, and their quiet moves then skip those two tests).
+template <bool ConMates>
+static inline void Puntuar(int n, int32_t jugadaHash, TipoMovimiento *lista, int32_t mate0, int32_t mate1) {
   // Read once: the loop writes only the list, so none of them changes while it runs.
   const int ply = TableroGlobal.Ply;
-  const int32_t mate0 = Historico_Killer_Mate[ply][0], mate1 = Historico_Killer_Mate[ply][1];
   const int32_t killer0 = Historico_Killer[ply][0], killer1 = Historico_Killer[ply][1];
   const int32_t refutacion = HistoricoMovimientoRefutacion();
   const TipoEscalaHistorico escala = EscalaHistorico();
@@ -20,7 +20,7 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
       orden = ORDEN_HASH;
     } else if (MovimientoTranquilo(m)) {
       const int h = Historico[Origen(m)][Destino(m)];
-      if (m == mate0 || m == mate1) orden = ORDEN_KILLER_MATE + ValorHistorico(h, escala);
+      if (ConMates && (m == mate0 || m == mate1)) orden = ORDEN_KILLER_MATE + ValorHistorico(h, escala);
       else if (m == killer0 || m == killer1) orden = ORDEN_KILLER + ValorHistorico(h, escala);
       else if (m == refutacion) orden = ORDEN_REFUTACION;
       else orden = ValorHistorico(h, escala);
@@ -34,6 +34,16 @@ void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
     lista[i].Orden = orden;
   }
   lista[n].Orden = ORDEN_FIN;
+}
+
+// Writes the ordering score of the n moves of lista and the end marker into slot n;
+// called once per node after generation. jugadaHash 0 matches no move (nor does a
+// killer slot of 0).
+void OrdenarMovimientosTodos(int n, int32_t jugadaHash, TipoMovimiento *lista) {
+  const int ply = TableroGlobal.Ply;
+  const int32_t mate0 = Historico_Killer_Mate[ply][0], mate1 = Historico_Killer_Mate[ply][1];
+  if (mate0 != 0 || mate1 != 0) Puntuar<true>(n, jugadaHash, lista, mate0, mate1);
+  else Puntuar<false>(n, jugadaHash, lista, 0, 0);
 }
 
 // The first of slots pos..n - 1 with the highest score, for eight slots or more, eight
