@@ -1,12 +1,17 @@
-// Board-private: the hot part of making and unmaking a move, inlined into the public
-// make/unmake and into perft. The rare kinds (castling, en passant, promotion) stay calls.
+// Reached through board.h: the hot part of making and unmaking a move, inlined into the
+// public make/unmake, into perft and into the search's move loops (the EnLinea pair at the
+// end). The rare kinds (castling, en passant, promotion) stay calls.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 
-#include "board/attack.h"
-#include "board/movelist.h"
+#include "board/board.h"
+
+// The attack tests the legality test uses (attack.h, which may be read after this file
+// when a unit starts with it).
+template <bool Blanco> static inline int CasillaAtacada(int s);
+template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDescubierto(int k, int o);
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
@@ -370,4 +375,16 @@ static SIEMPRE_EN_LINEA void Deshacer() {
     return;
   }
   DeshacerOrdinario(n.Entrada->Jugada, n);
+}
+
+// HacerMovimientoLegal and DeshacerMovimiento inline, for the two search loops, where the
+// call itself cost a fifth of the work.
+static SIEMPRE_EN_LINEA int HacerMovimientoLegalEnLinea(int32_t jugada, int enJaque) {
+  Mover(jugada);
+  ASSERT(TableroCorrecto());
+  return LegalTrasMover(jugada, enJaque);
+}
+static SIEMPRE_EN_LINEA void DeshacerMovimientoEnLinea() {
+  Deshacer();
+  ASSERT(TableroCorrecto());
 }

@@ -298,8 +298,8 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
                           jugada == jugadaHash);
 
     // 11.7. Make the move; an illegal one is undone and costs nothing more.
-    if (HacerMovimientoLegal(jugada, enJaque) == 0) {
-      DeshacerMovimiento();
+    if (HacerMovimientoLegalEnLinea(jugada, enJaque) == 0) {
+      DeshacerMovimientoEnLinea();
       continue;
     }
     AnticiparTransposicion();
@@ -331,7 +331,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
       if (alpha < s && s < beta) s = -AlphaBeta(nuevaProfundidad - 1, -beta, -alpha, jaque, 0);
     }
     // 11.10. Undo it.
-    DeshacerMovimiento();
+    DeshacerMovimientoEnLinea();
 
     // 11.11. A new best move, and a new alpha.
     if (s <= mejor) continue;
