@@ -232,8 +232,9 @@ int  HacerMovimiento(int32_t jugada, int comprobarLegal);
 // before the move (enJaque; pass 1 when unknown): same result, cheaper test out of check.
 int  HacerMovimientoLegal(int32_t jugada, int enJaque);
 void DeshacerMovimiento();
-// The same two inline for the search's move loops: HacerMovimientoLegalEnLinea(jugada, enJaque)
-// and DeshacerMovimientoEnLinea(), in makemove.h (included below).
+// The same two inline for the search's move loops, in makemove.h (included below): a node
+// saved once by GuardarNodo(), then HacerMovimientoLegalEnLinea(jugada, nodo, enJaque) and
+// DeshacerMovimientoEnLinea() for each of its moves.
 void HacerMovimientoNull();
 void DeshacerMovimientoNull();
 void HacerMovimientoEnroque(int32_t jugada);     // the rare makers HacerMovimiento dispatches to

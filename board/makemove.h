@@ -378,9 +378,32 @@ static SIEMPRE_EN_LINEA void Deshacer() {
 }
 
 // HacerMovimientoLegal and DeshacerMovimiento inline, for the two search loops, where the
-// call itself cost a fifth of the work.
-static SIEMPRE_EN_LINEA int HacerMovimientoLegalEnLinea(int32_t jugada, int enJaque) {
-  Mover(jugada);
+// call itself cost a fifth of the work. The search saves its node once (GuardarNodo, before
+// its move loop and after anything else it makes there, such as the null move): its
+// children write only the undo entries and history keys above its own, so they stay valid
+// for every move. A child may move the history down (ApuntarClave), the node's key with it,
+// so the count is taken as it stands at each move, never from the node.
+static SIEMPRE_EN_LINEA TipoNodo GuardarNodo() {
+  TipoTablero &t = TableroGlobal;
+  TipoDeshacer &e = t.Deshacer[t.Ply];
+  e.Clave = t.Clave;
+  CopiarReyesYDerechos(&e.CasillaReyBlanco, &t.CasillaReyBlanco);
+  e.AlPaso = t.AlPaso;
+  e.Regla50 = t.Regla50;
+  ApuntarClave(t.Clave);
+  const uint32_t base = t.Clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ (t.AlPaso != 0 ? zobrist_Tablero[t.AlPaso] : 0);
+  return TipoNodo{&e, t.Ply, t.Turno, 0, base, PlyTras(t.Ply), t.Regla50};
+}
+static SIEMPRE_EN_LINEA int HacerMovimientoLegalEnLinea(int32_t jugada, const TipoNodo &n, int enJaque) {
+  TipoTablero &t = TableroGlobal;
+  if (EsEspecial(jugada)) {
+    MoverEspecial(jugada);
+  } else {
+    MoverPiezasOrdinario(jugada, n);
+    t.NumeroClaves++;
+    t.Ply = n.PlyHijo;
+    t.Turno = 1 - n.Turno;
+  }
   ASSERT(TableroCorrecto());
   return LegalTrasMover(jugada, enJaque);
 }

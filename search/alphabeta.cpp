@@ -235,6 +235,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
   TipoMovimiento lista[MAX_JUGADAS + 1];
   const int n = GenerarMovimientos(1, lista);
   OrdenarMovimientosTodos(n, jugadaHash, lista);
+  const TipoNodo nodo = GuardarNodo();
   const int limiteFutilidad = LimiteFutilidad(estatica, profundidad);
   const int margenCaptura = -19 * profundidad * profundidad;
   int32_t tranquilos[MAX_TRANQUILOS];
@@ -298,7 +299,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
                           jugada == jugadaHash);
 
     // 11.7. Make the move; an illegal one is undone and costs nothing more.
-    if (HacerMovimientoLegalEnLinea(jugada, enJaque) == 0) {
+    if (HacerMovimientoLegalEnLinea(jugada, nodo, enJaque) == 0) {
       DeshacerMovimientoEnLinea();
       continue;
     }

@@ -37,13 +37,14 @@ int AlphaBetaQs(int alpha, int beta) {
   const int n = GenerarMovimientos(2, lista);
   if (n <= 0) return eval;
   OrdenarMovimientosTodos(n, jugadaHash, lista);
+  const TipoNodo nodo = GuardarNodo();
 
   for (int pos = 0; pos < n; pos++) {
     OrdenaMovimiento(pos, n, lista);
     const int32_t m = lista[pos].Jugada;
     const int orden = lista[pos].Orden;
     // No node here is in check (see below), which the legality test takes as known.
-    if (HacerMovimientoLegalEnLinea(m, 0) == 0) {
+    if (HacerMovimientoLegalEnLinea(m, nodo, 0) == 0) {
       DeshacerMovimientoEnLinea();
       continue;
     }
