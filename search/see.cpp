@@ -225,9 +225,8 @@ template <bool Blanco> SIEMPRE_EN_LINEA int Recapturas(Cambio &c) {
 // least valuable legal piece until one has none. Called with the move not yet made and
 // bando the mover (ordering, full-width search), or made and bando the side now to move
 // (quiescence); both give the same value. Castling and en passant give 1, a capture that is
-// illegal where it stands 1, a move without capture 0. No move is generated. Flattened:
-// the board's ray and value helpers inline into it rather than being called.
-__attribute__((flatten)) int See(int32_t jugada, int bando) {
+// illegal where it stands 1, a move without capture 0. No move is generated.
+int See(int32_t jugada, int bando) {
   const TipoTablero &b = TableroGlobal;
   const int t = Destino(jugada), o = Origen(jugada);
   const int v = Capturada(jugada);
