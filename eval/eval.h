@@ -69,17 +69,19 @@ extern const Puntuacion TORRE_SEMI_ABIERTO;
 // --- King safety tables (tables.cpp)
 extern const int        COLUMNA_SEMI_ABIERTA_SHELTER[8]; // by file
 extern const int        COLUMNA_STORM[8];                // by relative rank index, 7 = none
-extern const Puntuacion SEGURIDAD_REY_ATAQUES_ZONA;      // per zone attack
-extern const Puntuacion SEGURIDAD_REY_CABALLO_JAQUE;
-extern const Puntuacion SEGURIDAD_REY_ALFIL_JAQUE;
-extern const Puntuacion SEGURIDAD_REY_TORRE_JAQUE;
-extern const Puntuacion SEGURIDAD_REY_DAMA_JAQUE;
-extern const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA;      // attacking side has no queen
+// The danger constants, here so that king safety folds them into its code.
+inline constexpr Puntuacion SEGURIDAD_REY_ATAQUES_ZONA  = {45, 24};   // per zone attack
+inline constexpr Puntuacion SEGURIDAD_REY_CABALLO_JAQUE = {112, 112};
+inline constexpr Puntuacion SEGURIDAD_REY_ALFIL_JAQUE   = {59, 59};
+inline constexpr Puntuacion SEGURIDAD_REY_TORRE_JAQUE   = {98, 98};
+inline constexpr Puntuacion SEGURIDAD_REY_DAMA_JAQUE    = {83, 83};
+inline constexpr Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA  = {-237, -259}; // attacker has no queen
 
 // --- Terms. Colour arguments: 1 white, 0 black. Each adds to its owner's Puntos.
-void EvaluarPuntosPst();                          // board scan (scan.cpp)
-// Every pawn from MapaPeones: terms, counts and file counts into the side records, the
-// material pairs into material[1], [0]; sets ProteccionRey (pawns.cpp, cached per maps).
+void EvaluarPuntosPst();                          // board scan, rooks included (scan.cpp)
+// Every pawn from MapaPeones: sets Puntos to the pawn terms and the pawn counts, file and
+// flank counts of the side records, the material pairs into material[1], [0]; sets
+// ProteccionRey (pawns.cpp, cached per maps).
 void EvaluarPeonesMapas(Puntuacion material[2]);
 void VaciarCachePeones();                         // empties that cache; by CargarEvaluacion
 // Number of squares in a square set; without the population-count instruction the
@@ -100,8 +102,13 @@ constexpr uint64_t kColumnaA = 0x0101010101010101ULL;
 extern POR_HILO uint64_t MapaPeones[2];                    // pawns (pawns.cpp)
 extern POR_HILO uint64_t MapaReyes[2];                     // kings (scan.cpp)
 extern POR_HILO uint64_t MapaOcupadas;                     // every occupied square (scan.cpp)
-void EvaluarPiezasMapa(int color);                // mobility.cpp; every knight, bishop and queen
-void EvaluarTorre(int color);                     // every rook of the colour, after the scan
+// Every piece of both colours but the pawns, for the scan after the pawns (mobility.cpp):
+// material and placement into material[colour], mobility and rook placement into
+// piezas[colour] and added to the side's Puntos; sets the counts of the side record and
+// the king-zone records of the enemy's.
+void EvaluarPiezasBandos(Puntuacion material[2], Puntuacion piezas[2]);
+void EvaluarPiezasMapa(int color);                // adds every knight, bishop and queen term again
+void EvaluarTorre(int color);                     // adds every rook term again
 int  ProteccionPeonesReyShelter(int columna, int color);  // kingsafety.cpp
 int  ProteccionPeonesReyStorm(int columna, int color);
 int  ProteccionPeonesRey(int primera, int color, const uint64_t peones[2]);  // files primera..+2
@@ -109,6 +116,7 @@ int  ProteccionPeonesRey(int primera, int color, const uint64_t peones[2]);  // 
 // EvaluarPeonesMapas (pawns.cpp) and read by EvaluarSeguridadRey.
 extern POR_HILO int ProteccionRey[2];
 void EvaluarSeguridadRey(int color);
+void EvaluarSeguridadReyes();                     // both kings, white first, as Evaluar does
 
 // --- Breakdown for the "eval" command (evaluate.cpp, scan.cpp)
 // One side's share of its Puntos, by term group; the groups add up to Puntos exactly.

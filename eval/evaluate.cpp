@@ -7,7 +7,7 @@
 const Puntuacion PuntosCero = {0, 0};
 
 // Clears the working fields of both sides, and the piece counts when borrarPiezas is set;
-// called with 1 by position set-up before a FEN is read and by every Evaluar.
+// called with 1 by position set-up before a FEN is read (Evaluar's scan sets them all).
 void LimpiarPuntuacion(int borrarPiezas) {
   TipoBando *bandos[2] = {&Blancas, &Negras};
   for (TipoBando *b : bandos) {
@@ -42,7 +42,7 @@ int Interpolar(Puntuacion p) {
 
 // Pulls the end-game value toward zero (never past it) when the position is simple,
 // pushes it away when it is complex; reads the counts and flank counts of the scan.
-void EvaluarComplejidad(Puntuacion *p) {
+static inline void Complejidad(Puntuacion *p) {
   int c = 0;
   if (Blancas.PeonesFlancoDama + Negras.PeonesFlancoDama > 0 &&
       Blancas.PeonesFlancoRey + Negras.PeonesFlancoRey > 0)
@@ -58,6 +58,8 @@ void EvaluarComplejidad(Puntuacion *p) {
   const int magnitud = e < 0 ? -e : e;
   p->Final = e + signo * (c > -magnitud ? c : -magnitud);
 }
+// Applies the complexity correction to a white-minus-black pair.
+void EvaluarComplejidad(Puntuacion *p) { Complejidad(p); }
 
 // The steps of the evaluation; with Desglose the groups and the driver values are
 // recorded and the terms run even when the material rule declares a draw.
@@ -75,8 +77,8 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
     tablas = 1;
   }
 
-  // 3.-4. Clear, then scan the board (material, squares, pawns, minor pieces, queens).
-  LimpiarPuntuacion(1);
+  // 3.-4. Scan the board (material, squares, pawns, pieces), which sets every count and
+  // working field.
   if constexpr (Desglose) {
     std::memset(desglose, 0, 2 * sizeof *desglose);
     EvaluarPuntosPstDesglose(desglose);
@@ -84,20 +86,17 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
     EvaluarPuntosPst();
   }
 
-  // 5. Rooks, once the pawn-file counts are complete.
-  for (int color = 1; color >= 0; color--) {
-    TipoBando *b = color ? &Blancas : &Negras;
-    [[maybe_unused]] const Puntuacion antes = b->Puntos;
-    EvaluarTorre(color);
-    if constexpr (Desglose) Anotar(&desglose[color].Piezas, &b->Puntos, &antes);
-  }
-
-  // 6. King safety, which reads the attack records of steps 4 and 5.
-  for (int color = 1; color >= 0; color--) {
-    TipoBando *b = color ? &Blancas : &Negras;
-    [[maybe_unused]] const Puntuacion antes = b->Puntos;
-    EvaluarSeguridadRey(color);
-    if constexpr (Desglose) Anotar(&desglose[color].Rey, &b->Puntos, &antes);
+  // 5. The rooks are scored by the scan, which reads the pawn files from the pawn maps.
+  // 6. King safety, which reads the attack records of the scan.
+  if constexpr (Desglose) {
+    for (int color = 1; color >= 0; color--) {
+      TipoBando *b = color ? &Blancas : &Negras;
+      const Puntuacion antes = b->Puntos;
+      EvaluarSeguridadRey(color);
+      Anotar(&desglose[color].Rey, &b->Puntos, &antes);
+    }
+  } else {
+    EvaluarSeguridadReyes();
   }
 
   // 7. Bishop pair, white then black.
@@ -113,7 +112,7 @@ static int EvaluarPasos(TipoDesglose *desglose, TipoResumen *resumen) {
   Puntuacion d = {Blancas.Puntos.Medio - Negras.Puntos.Medio,
                   Blancas.Puntos.Final - Negras.Puntos.Final};
   [[maybe_unused]] const Puntuacion diferencia = d;
-  EvaluarComplejidad(&d);
+  Complejidad(&d);
   int v = Interpolar(d);
   if constexpr (Desglose) {
     resumen->Fase = TableroGlobal.Fase;

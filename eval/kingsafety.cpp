@@ -38,10 +38,10 @@ int ProteccionPeonesRey(int primera, int color, const uint64_t peones[2]) {
   return acc;
 }
 
-// Scores the king of color into its own Puntos; called by Evaluar after the rook terms,
-// white first. The shelter step truncates the whole running Medio, so it must come
-// after every term but the bishop pair.
-void EvaluarSeguridadRey(int color) {
+// Scores the king of Color into its own Puntos. The shelter step truncates the whole
+// running Medio, so it must come after every term but the bishop pair.
+template <int Color> static inline void SeguridadRey() {
+  constexpr int color = Color;
   TipoBando *propio = color ? &Blancas : &Negras;
   const TipoBando *enemigo = color ? &Negras : &Blancas;
 
@@ -75,4 +75,16 @@ void EvaluarSeguridadRey(int color) {
               SEGURIDAD_REY_DAMA_ENEMIGA.Final * sinDama;
   if (medio > 0) propio->Puntos.Medio -= medio * medio / 720;
   if (final > 0) propio->Puntos.Final -= final / 20;
+}
+
+// Scores the king of color into its own Puntos; called after the scan, white first.
+void EvaluarSeguridadRey(int color) {
+  if (color) SeguridadRey<1>();
+  else       SeguridadRey<0>();
+}
+
+// Scores both kings, white first; called by Evaluar after the scan.
+void EvaluarSeguridadReyes() {
+  SeguridadRey<1>();
+  SeguridadRey<0>();
 }

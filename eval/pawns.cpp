@@ -75,9 +75,8 @@ struct TipoEntradaPeones {
   Puntuacion Puntos[2];      // the terms of each colour's pawns
   Puntuacion Material[2];    // their material and placement entries of Evaluacion
   int32_t Columnas[2][8];    // pawns per file a..h
+  int32_t Flancos[2][2];     // pawns on files a..d, on files e..h
   int8_t Cuenta[2];          // pawns
-  int8_t FlancoDama[2];      // pawns on files a..d
-  int8_t FlancoRey[2];       // pawns on files e..h
   int8_t Primera[2];         // first king file of Proteccion, -1 before it is computed
   int16_t Proteccion[2];     // ProteccionPeonesRey(Primera, colour); 0 without pawns
 };
@@ -90,11 +89,8 @@ void VaciarCachePeones() { std::memset(CachePeones, 0, sizeof CachePeones); }
 // Fills the colour's part of the entry from its pawn maps.
 template <int Color>
 static void LlenarBando(TipoEntradaPeones *e, uint64_t propios, uint64_t enemigos) {
-  int flancos[2];
   e->Puntos[Color] = PuntosCero;
-  TerminosPeones<Color>(propios, enemigos, propios, &e->Puntos[Color], flancos);
-  e->FlancoDama[Color] = static_cast<int8_t>(flancos[0]);
-  e->FlancoRey[Color] = static_cast<int8_t>(flancos[1]);
+  TerminosPeones<Color>(propios, enemigos, propios, &e->Puntos[Color], e->Flancos[Color]);
   const Puntuacion *fila = Evaluacion[Color ? PeonBlanco + 5 : PeonNegro - 8];
   Puntuacion material = PuntosCero;
   int n = 0;
@@ -109,42 +105,54 @@ static void LlenarBando(TipoEntradaPeones *e, uint64_t propios, uint64_t enemigo
   e->Primera[Color] = -1;
 }
 
+// Fills the entry for the pawn maps; out of line, so that a hit needs few registers.
+static __attribute__((noinline)) void LlenarEntrada(TipoEntradaPeones *e, uint64_t blancos, uint64_t negros) {
+  e->Peones[1] = blancos;
+  e->Peones[0] = negros;
+  LlenarBando<1>(e, blancos, negros);
+  LlenarBando<0>(e, negros, blancos);
+}
+
 // The entry of the current pawn maps, filled first when another pair held its slot.
 static TipoEntradaPeones *EntradaPeones() {
   const uint64_t blancos = MapaPeones[1], negros = MapaPeones[0];
   const uint64_t h = blancos * 0x9e3779b97f4a7c15ULL ^ negros * 0xc2b2ae3d27d4eb4fULL;
   TipoEntradaPeones *e = &CachePeones[h >> (64 - BITS_CACHE_PEONES)];
-  if (e->Peones[1] != blancos || e->Peones[0] != negros) {
-    e->Peones[1] = blancos;
-    e->Peones[0] = negros;
-    LlenarBando<1>(e, blancos, negros);
-    LlenarBando<0>(e, negros, blancos);
-  }
+  if (e->Peones[1] != blancos || e->Peones[0] != negros) LlenarEntrada(e, blancos, negros);
   return e;
 }
 
 POR_HILO int ProteccionRey[2];
 
-// Scores the pawns of both colours from the maps in MapaPeones: their terms into Puntos,
-// their count and file counts into the side records, their material and placement pairs
-// into material[1], [0] (not into Puntos), and ProteccionRey for both kings as they stand;
-// called by the scan.
+// Recomputes the entry's king protection of the colour for a king whose files start at
+// primera; out of line, as the king seldom changes its files.
+static __attribute__((noinline)) void ProtegerRey(TipoEntradaPeones *e, int color, int primera) {
+  e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color, e->Peones));
+  e->Primera[color] = static_cast<int8_t>(primera);
+}
+
+// Copies the colour's part of the entry to its side record, material[Color] and
+// ProteccionRey[Color].
+template <int Color> static inline void Copiar(TipoEntradaPeones *e, Puntuacion material[2]) {
+  TipoBando *propio = Color ? &Blancas : &Negras;
+  propio->Puntos = e->Puntos[Color];
+  material[Color] = e->Material[Color];
+  propio->Peones = e->Cuenta[Color];
+  std::memcpy(propio->PeonesColumna, e->Columnas[Color], sizeof propio->PeonesColumna);
+  propio->PeonesFlancoDama = e->Flancos[Color][0];
+  propio->PeonesFlancoRey = e->Flancos[Color][1];
+  const int rey = (Color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
+  const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
+  if (e->Primera[Color] != primera) ProtegerRey(e, Color, primera);
+  ProteccionRey[Color] = e->Proteccion[Color];
+}
+
+// Scores the pawns of both colours from the maps in MapaPeones: sets Puntos to their
+// terms and the pawn count, file counts and flank counts of the side records, their
+// material and placement pairs into material[1], [0] (not into Puntos), and
+// ProteccionRey for both kings as they stand; called first by the scan.
 void EvaluarPeonesMapas(Puntuacion material[2]) {
   TipoEntradaPeones *e = EntradaPeones();
-  for (int color = 1; color >= 0; color--) {
-    TipoBando *propio = color ? &Blancas : &Negras;
-    SUMA(&propio->Puntos, &e->Puntos[color]);
-    material[color] = e->Material[color];
-    propio->Peones += e->Cuenta[color];
-    for (int f = 0; f < 8; f++) propio->PeonesColumna[f] += e->Columnas[color][f];
-    propio->PeonesFlancoDama += e->FlancoDama[color];
-    propio->PeonesFlancoRey += e->FlancoRey[color];
-    const int rey = (color ? TableroGlobal.CasillaReyBlanco : TableroGlobal.CasillaReyNegro) & 7;
-    const int primera = rey == 0 ? 0 : (rey == 7 ? 5 : rey - 1);
-    if (e->Primera[color] != primera) {
-      e->Proteccion[color] = static_cast<int16_t>(ProteccionPeonesRey(primera, color, e->Peones));
-      e->Primera[color] = static_cast<int8_t>(primera);
-    }
-    ProteccionRey[color] = e->Proteccion[color];
-  }
+  Copiar<1>(e, material);
+  Copiar<0>(e, material);
 }

@@ -1,5 +1,5 @@
-// Evaluation constants, material values and piece-square tables, and the lookup
-// Evaluacion (written by CargarEvaluacion).
+// Evaluation constants (the king danger's are in eval.h), material values and
+// piece-square tables, and the lookup Evaluacion (written by CargarEvaluacion).
 #include "eval/eval.h"
 
 // Driver constants.
@@ -139,15 +139,10 @@ const Puntuacion TORRE_EN_SEPTIMA   = {18, 0};
 const Puntuacion TORRE_ABIERTO      = {34, 8};
 const Puntuacion TORRE_SEMI_ABIERTO = {10, 9};
 
-// King safety: pawn shelter and storm (one value for both phases), piece attacks.
+// King safety: pawn shelter and storm (one value for both phases); the danger constants
+// are in eval.h.
 const int COLUMNA_SEMI_ABIERTA_SHELTER[8] = {-2, -2, -1, -1, -1, -1, -2, -2};
 const int COLUMNA_STORM[8] = {0, 0, -3, -2, -1, 0, 0, 0};
-const Puntuacion SEGURIDAD_REY_ATAQUES_ZONA  = {45, 24};
-const Puntuacion SEGURIDAD_REY_CABALLO_JAQUE = {112, 112};
-const Puntuacion SEGURIDAD_REY_ALFIL_JAQUE   = {59, 59};
-const Puntuacion SEGURIDAD_REY_TORRE_JAQUE   = {98, 98};
-const Puntuacion SEGURIDAD_REY_DAMA_JAQUE    = {83, 83};
-const Puntuacion SEGURIDAD_REY_DAMA_ENEMIGA  = {-237, -259};
 
 Puntuacion Evaluacion[12][64];
 

@@ -11,8 +11,6 @@ TEST(SeguridadRey, InitialPositionAddsNothing) {
   Colocar(kInicial);
   LimpiarPuntuacion(1);
   EvaluarPuntosPst();
-  EvaluarTorre(1);
-  EvaluarTorre(0);
   const Puntuacion blancas = Blancas.Puntos, negras = Negras.Puntos;
   EvaluarSeguridadRey(1);
   EvaluarSeguridadRey(0);

@@ -1,8 +1,11 @@
 // Mobility and rook placement on small positions: what the engine's terms add after the
 // scan for a colour's pieces, and the king-zone records the white pieces leave in the
-// black side record.
+// black side record; the terms run alone against the plain ones over random placements.
+#include <random>
+
 #include "reference_eval.h"
 #include "setup.h"
+#include "support/random_positions.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {17 + 17 + 41, 16 + 29 - 4}}),
     [](const ::testing::TestParamInfo<CasoMovilidad> &i) { return std::string(i.param.nombre); });
 
-// --- King-zone records left in the black side record by the white pieces.
+// --- King-zone records left in the black side record by the white pieces after the scan.
 
 struct CasoZona {
   const char *nombre;
@@ -92,8 +95,6 @@ TEST_P(ZonaRey, RecordsOfTheAttackedKing) {
   Colocar(c.fen);
   LimpiarPuntuacion(1);
   EvaluarPuntosPst();
-  EvaluarTorre(1);
-  EvaluarTorre(0);
   EXPECT_EQ(Negras.AtaquesRey, c.ataques);
   EXPECT_EQ(Negras.AtacantesRey, c.atacantes);
   EXPECT_EQ(Negras.PesoAtaqueRey, c.peso);
@@ -124,5 +125,67 @@ INSTANTIATE_TEST_SUITE_P(
         CasoZona{"TwoKnightsCheck", "6k1/8/5N1N/8/8/8/8/4K3 w - - 0 1", 4, 2, {96, 82}, 1, 0, 0,
                  0}),
     [](const ::testing::TestParamInfo<CasoZona> &i) { return std::string(i.param.nombre); });
+
+}  // namespace
+
+namespace {
+
+// --- The terms run alone, against the plain term of each piece.
+
+// Over random placements, EvaluarPiezasMapa and EvaluarTorre run once more after the scan
+// add, per colour, the plain terms of its knights, bishops and queens (or of its rooks)
+// to its Puntos, and their king-zone records to the enemy's.
+TEST(TerminosSueltos, AddThePlainTermsOfTheColoursPiecesOverRandomPlacements) {
+  CargarEvaluacion();
+  std::mt19937 rng(2612);
+  plana::EvaluacionPlana ref;
+  int fallos = 0;
+  for (int i = 0; i < 4000; i++) {
+    const std::string fen = ColocacionAzar(rng);
+    for (const Pieza pieza : {PIEZAS, TORRES}) {
+      for (int color = 1; color >= 0; color--) {
+        Puntuacion esperado = PuntosCero, peso = PuntosCero;
+        int ataques = 0, atacantes = 0, jaques[4] = {0, 0, 0, 0};
+        for (int s = 0; s < 64; s++) {
+          const int c = TableroGlobal.Casillas[s];
+          const int tipo = color ? c : c - 7;  // 2 knight .. 5 queen of the colour
+          if (c == Vacia || tipo < 2 || tipo > 5 || (tipo == 4) != (pieza == TORRES)) continue;
+          const Puntuacion termino = ref.TerminoPieza(s);
+          SUMA(&esperado, &termino);
+          const plana::Lado &z = ref.Zona(1 - color);
+          ataques += z.ataquesRey;
+          atacantes += z.atacantesRey;
+          SUMA(&peso, &z.pesoAtaqueRey);
+          const int banderas[4] = {z.jaqueCaballo, z.jaqueAlfil, z.jaqueTorre, z.jaqueDama};
+          for (int k = 0; k < 4; k++) jaques[k] |= banderas[k];
+        }
+        LimpiarPuntuacion(1);
+        EvaluarPuntosPst();
+        TipoBando &propio = Bando(color), &enemigo = Bando(1 - color);
+        const Puntuacion antes = propio.Puntos, pesoAntes = enemigo.PesoAtaqueRey;
+        const int ataquesAntes = enemigo.AtaquesRey, atacantesAntes = enemigo.AtacantesRey;
+        const int jaquesAntes[4] = {enemigo.JaqueCaballo, enemigo.JaqueAlfil, enemigo.JaqueTorre,
+                                    enemigo.JaqueDama};
+        if (pieza == TORRES) EvaluarTorre(color);
+        else EvaluarPiezasMapa(color);
+        const int jaquesDespues[4] = {enemigo.JaqueCaballo, enemigo.JaqueAlfil, enemigo.JaqueTorre,
+                                      enemigo.JaqueDama};
+        bool banderas = true;
+        for (int k = 0; k < 4; k++) banderas = banderas && jaquesDespues[k] == (jaquesAntes[k] | jaques[k]);
+        const bool bien = Menos(propio.Puntos, antes) == esperado && Menos(enemigo.PesoAtaqueRey, pesoAntes) == peso &&
+                          enemigo.AtaquesRey - ataquesAntes == ataques &&
+                          enemigo.AtacantesRey - atacantesAntes == atacantes && banderas;
+        if (!bien && fallos++ < 5)
+          ADD_FAILURE() << fen << (pieza == TORRES ? " rooks" : " pieces") << " of colour " << color << ": Puntos "
+                        << Menos(propio.Puntos, antes) << " for " << esperado << ", enemy AtaquesRey "
+                        << enemigo.AtaquesRey - ataquesAntes << " for " << ataques << ", AtacantesRey "
+                        << enemigo.AtacantesRey - atacantesAntes << " for " << atacantes << ", PesoAtaqueRey "
+                        << Menos(enemigo.PesoAtaqueRey, pesoAntes) << " for " << peso
+                        << (banderas ? "" : ", check flags differ");
+      }
+    }
+  }
+  EXPECT_EQ(fallos, 0);
+}
 
 }  // namespace
