@@ -26,13 +26,8 @@ template <bool Blanco> static inline int CasillaAtacada(int s) {
   const uint64_t diagonales = m[A::Alfil] | m[A::Dama], rectas = m[A::Torre] | m[A::Dama];
   if (!((g.Diagonales[s] & diagonales) | (g.Rectas[s] & rectas))) return 0;
   const uint64_t ocupadas = ~m[Vacia];
-#pragma GCC unroll 8
-  for (int d = 0; d < 8; d++) {
-    const uint64_t deslizantes = d < 4 ? diagonales : rectas;
-    if (!(g.Rayo[s][d] & deslizantes)) continue;
-    if ((deslizantes >> PrimeraEnRayo(s, d, ocupadas)) & 1) return 1;
-  }
-  return 0;
+  return ((AtaquesDeslizantes[IndiceAlfil(s, ocupadas)] & diagonales) |
+          (AtaquesDeslizantes[IndiceTorre(s, ocupadas)] & rectas)) != 0;
 }
 
 // After a move that did not move the king, by a side whose king at k was not attacked:

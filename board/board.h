@@ -232,6 +232,9 @@ int  HacerMovimiento(int32_t jugada, int comprobarLegal);
 // before the move (enJaque; pass 1 when unknown): same result, cheaper test out of check.
 int  HacerMovimientoLegal(int32_t jugada, int enJaque);
 void DeshacerMovimiento();
+// The same two inline for the search's move loops, in makemove.h (included below): a node
+// saved once by GuardarNodo(), then HacerMovimientoLegalEnLinea(jugada, nodo, enJaque) and
+// DeshacerMovimientoEnLinea() for each of its moves.
 void HacerMovimientoNull();
 void DeshacerMovimientoNull();
 void HacerMovimientoEnroque(int32_t jugada);     // the rare makers HacerMovimiento dispatches to
@@ -285,3 +288,5 @@ int CasillasCorrectas(uint64_t casillas);  // 1 when those squares agree with th
 // The attack tests over the square maps, inline: the board's makers and generators and the
 // exchange evaluation's light make build on them.
 #include "board/attack.h"
+// The make and unmake, inline (board-private but for the EnLinea pair the search uses).
+#include "board/makemove.h"

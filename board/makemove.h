@@ -1,12 +1,17 @@
-// Board-private: the hot part of making and unmaking a move, inlined into the public
-// make/unmake and into perft. The rare kinds (castling, en passant, promotion) stay calls.
+// Reached through board.h: the hot part of making and unmaking a move, inlined into the
+// public make/unmake, into perft and into the search's move loops (the EnLinea pair at the
+// end). The rare kinds (castling, en passant, promotion) stay calls.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 
-#include "board/attack.h"
-#include "board/movelist.h"
+#include "board/board.h"
+
+// The attack tests the legality test uses (attack.h, which may be read after this file
+// when a unit starts with it).
+template <bool Blanco> static inline int CasillaAtacada(int s);
+template <bool AtacanBlancas> static SIEMPRE_EN_LINEA int AtaqueDescubierto(int k, int o);
 
 void DeshacerPiezasEnroque(int32_t jugada);  // castling pieces back (makemove.cpp)
 
@@ -370,4 +375,39 @@ static SIEMPRE_EN_LINEA void Deshacer() {
     return;
   }
   DeshacerOrdinario(n.Entrada->Jugada, n);
+}
+
+// HacerMovimientoLegal and DeshacerMovimiento inline, for the two search loops, where the
+// call itself cost a fifth of the work. The search saves its node once (GuardarNodo, before
+// its move loop and after anything else it makes there, such as the null move): its
+// children write only the undo entries and history keys above its own, so they stay valid
+// for every move. A child may move the history down (ApuntarClave), the node's key with it,
+// so the count is taken as it stands at each move, never from the node.
+static SIEMPRE_EN_LINEA TipoNodo GuardarNodo() {
+  TipoTablero &t = TableroGlobal;
+  TipoDeshacer &e = t.Deshacer[t.Ply];
+  e.Clave = t.Clave;
+  CopiarReyesYDerechos(&e.CasillaReyBlanco, &t.CasillaReyBlanco);
+  e.AlPaso = t.AlPaso;
+  e.Regla50 = t.Regla50;
+  ApuntarClave(t.Clave);
+  const uint32_t base = t.Clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ (t.AlPaso != 0 ? zobrist_Tablero[t.AlPaso] : 0);
+  return TipoNodo{&e, t.Ply, t.Turno, 0, base, PlyTras(t.Ply), t.Regla50};
+}
+static SIEMPRE_EN_LINEA int HacerMovimientoLegalEnLinea(int32_t jugada, const TipoNodo &n, int enJaque) {
+  TipoTablero &t = TableroGlobal;
+  if (EsEspecial(jugada)) {
+    MoverEspecial(jugada);
+  } else {
+    MoverPiezasOrdinario(jugada, n);
+    t.NumeroClaves++;
+    t.Ply = n.PlyHijo;
+    t.Turno = 1 - n.Turno;
+  }
+  ASSERT(TableroCorrecto());
+  return LegalTrasMover(jugada, enJaque);
+}
+static SIEMPRE_EN_LINEA void DeshacerMovimientoEnLinea() {
+  Deshacer();
+  ASSERT(TableroCorrecto());
 }

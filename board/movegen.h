@@ -98,6 +98,7 @@ template <bool Blanco, bool SoloCapturas, class S>
 static inline void GenerarCaballo(int s, const TipoMapasBando &mb, S &salida) {
   const int32_t *c = TableroGlobal.Casillas;
   const uint64_t destinos = GeometriaTablero.Caballo[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
+  if (SoloCapturas && !destinos) return;
   const int32_t pieza = c[s], base = pieza << 14 | s;
   static constexpr int saltos[8] = {10, -6, 6, -10, 17, 15, -15, -17};
 #pragma GCC unroll 8
@@ -132,10 +133,31 @@ static inline __attribute__((always_inline)) void GenerarRayo(int s, int32_t pie
                                                      tope);
 }
 
+// Captures only: the capture at the end of each ray D of the slider on s, in the order of
+// the rays, from its attack set x (the enemy pieces it reaches), which holds at most one
+// square of each ray.
+template <int D, int Clase, class S>
+static inline __attribute__((always_inline)) void CapturaEnRayo(int s, int32_t pieza, int32_t base, uint64_t x,
+                                                                const TipoMapasBando &mb, S &salida) {
+  const uint64_t y = x & GeometriaTablero.Rayo[s][D];
+  if (!y) return;
+  const int t = __builtin_ctzll(y);
+  salida.template Ordinaria<Clase | CLASE_CAPTURA>(PalabraJugada(base, t, mb.Casillas[t]), pieza, s, t);
+}
+
 // Bishop rays +9, +7, -7, -9 from s (a bishop, or the queen's second half).
 template <bool Blanco, bool SoloCapturas, class S>
 static inline void GenerarAlfil(int s, const TipoMapasBando &mb, S &salida) {
   const int32_t pieza = TableroGlobal.Casillas[s], base = pieza << 14 | s;
+  if (SoloCapturas) {
+    const uint64_t x = AtaquesDeslizantes[IndiceAlfil(s, ~mb.Vacias)] & mb.Enemigas;
+    if (!x) return;
+    CapturaEnRayo<1, CLASE_CONOCIDA>(s, pieza, base, x, mb, salida);
+    CapturaEnRayo<3, CLASE_CONOCIDA>(s, pieza, base, x, mb, salida);
+    CapturaEnRayo<2, CLASE_CONOCIDA>(s, pieza, base, x, mb, salida);
+    CapturaEnRayo<0, CLASE_CONOCIDA>(s, pieza, base, x, mb, salida);
+    return;
+  }
   GenerarRayo<Blanco, SoloCapturas, 1, CLASE_CONOCIDA>(s, pieza, base, mb, salida);
   GenerarRayo<Blanco, SoloCapturas, 3, CLASE_CONOCIDA>(s, pieza, base, mb, salida);
   GenerarRayo<Blanco, SoloCapturas, 2, CLASE_CONOCIDA>(s, pieza, base, mb, salida);
@@ -148,6 +170,15 @@ template <bool Blanco, bool SoloCapturas, class S>
 static inline void GenerarTorre(int s, const TipoMapasBando &mb, S &salida) {
   constexpr int clase = CLASE_CONOCIDA | CLASE_TORRE;
   const int32_t pieza = TableroGlobal.Casillas[s], base = pieza << 14 | s;
+  if (SoloCapturas) {
+    const uint64_t x = AtaquesDeslizantes[IndiceTorre(s, ~mb.Vacias)] & mb.Enemigas;
+    if (!x) return;
+    CapturaEnRayo<6, clase>(s, pieza, base, x, mb, salida);
+    CapturaEnRayo<7, clase>(s, pieza, base, x, mb, salida);
+    CapturaEnRayo<5, clase>(s, pieza, base, x, mb, salida);
+    CapturaEnRayo<4, clase>(s, pieza, base, x, mb, salida);
+    return;
+  }
   GenerarRayo<Blanco, SoloCapturas, 6, clase>(s, pieza, base, mb, salida);
   GenerarRayo<Blanco, SoloCapturas, 7, clase>(s, pieza, base, mb, salida);
   GenerarRayo<Blanco, SoloCapturas, 5, clase>(s, pieza, base, mb, salida);
@@ -169,6 +200,7 @@ static inline void GenerarRey(int s, const TipoMapasBando &mb, S &salida) {
   if (!SoloCapturas) DarEnroques<Blanco>(s, salida);
   const int32_t pieza = c[s], base = pieza << 14 | s;
   const uint64_t destinos = GeometriaTablero.Rey[s] & (SoloCapturas ? mb.Enemigas : mb.Enemigas | mb.Vacias);
+  if (SoloCapturas && !destinos) return;
   static constexpr int pasos[8] = {8, -8, 1, -1, 9, -9, 7, -7};
   // A step off the board wraps, modulo 64, onto no king square of s.
 #pragma GCC unroll 8
@@ -204,13 +236,46 @@ template <bool Blanco> static inline uint64_t CasillasDelBando() {
   return m[0] | m[1] | m[2] | m[3] | m[4] | m[5];
 }
 
+// Captures only: the squares of the side's pieces with an enemy piece in reach (every pawn
+// when there is an en-passant square). The pieces left out would add no move.
+template <bool Blanco> static inline uint64_t PiezasQueCapturan(const TipoMapasBando &mb) {
+  typedef Atacantes<Blanco> A;
+  constexpr uint64_t kSinColumnaA = ~0x0101010101010101ULL, kSinColumnaH = ~0x8080808080808080ULL;
+  const uint64_t *mapas = TableroGlobal.Mapas;
+  const TipoGeometriaTablero &g = GeometriaTablero;
+  const uint64_t e = mb.Enemigas, ocupadas = ~mb.Vacias;
+  // A white pawn on s takes on s - 9 (not from the a file) and s - 7 (not from the h file);
+  // a black one on s + 7 (not from the a file) and s + 9 (not from the h file).
+  const uint64_t peones = mapas[A::Peon];
+  uint64_t r = mb.AlPaso != 0 ? peones
+               : peones & (Blanco ? ((e << 9) & kSinColumnaA) | ((e << 7) & kSinColumnaH)
+                                  : ((e >> 7) & kSinColumnaA) | ((e >> 9) & kSinColumnaH));
+  for (uint64_t m = mapas[A::Caballo]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (g.Caballo[s] & e) r |= uint64_t{1} << s;
+  }
+  for (uint64_t m = mapas[A::Alfil] | mapas[A::Dama]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (AtaquesDeslizantes[IndiceAlfil(s, ocupadas)] & e) r |= uint64_t{1} << s;
+  }
+  for (uint64_t m = mapas[A::Torre] | mapas[A::Dama]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (AtaquesDeslizantes[IndiceTorre(s, ocupadas)] & e) r |= uint64_t{1} << s;
+  }
+  for (uint64_t m = mapas[A::Rey]; m; m &= m - 1) {
+    const int s = __builtin_ctzll(m);
+    if (g.Rey[s] & e) r |= uint64_t{1} << s;
+  }
+  return r;
+}
+
 // Scan for one colour: white from h1 (63) down to a8, black from a8 up to h1. The
 // squares and the maps are gathered first, so the output's moves do not disturb the scan.
 template <bool Blanco, bool SoloCapturas, class S>
 static inline __attribute__((always_inline)) void GenerarBando(S &salida) {
   const int32_t *c = TableroGlobal.Casillas;
-  uint64_t m = CasillasDelBando<Blanco>();
   const TipoMapasBando mb = MapasBando<Blanco>();
+  uint64_t m = SoloCapturas ? PiezasQueCapturan<Blanco>(mb) : CasillasDelBando<Blanco>();
   while (m) {
     const int s = Blanco ? 63 ^ __builtin_clzll(m) : __builtin_ctzll(m);
     m &= ~(uint64_t{1} << s);

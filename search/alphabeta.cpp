@@ -235,8 +235,8 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
   TipoMovimiento lista[MAX_JUGADAS + 1];
   const int n = GenerarMovimientos(1, lista);
   OrdenarMovimientosTodos(n, jugadaHash, lista);
+  const TipoNodo nodo = GuardarNodo();
   const int limiteFutilidad = LimiteFutilidad(estatica, profundidad);
-  const int margenTranquila = -64 * profundidad;
   const int margenCaptura = -19 * profundidad * profundidad;
   int32_t tranquilos[MAX_TRANQUILOS];
   int numeroTranquilos = 0;
@@ -271,27 +271,36 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
     const int numero = elegidas++;  // equals pos except at a searchmoves root
 
     // 11.2.-11.3. Its kind; skip quiet moves (and killers, refutations) once flagged.
-    const int killer = MovimientoKiller(ply, jugada);
-    const int refutacion = jugada == HistoricoMovimientoRefutacion() ? 1 : 0;
+    // Killers and refutations are quiet, so the quiet test covers them; whether a move is
+    // one of them is looked up only where the reduction reads it.
     const int tranquila = MovimientoTranquilo(jugada);
-    if (saltarTranquilos == 1 && (tranquila || killer || refutacion)) continue;
+    if (saltarTranquilos == 1 && tranquila) continue;
 
     // 11.4.-11.6. Shallow-node pruning, once a move has been searched without a mated
     // score: late-move pruning and history futility flag the moves after this one; the
-    // exchange test skips this one.
-    const int histval = tranquila ? HistoricoValor(jugada) : 101;
+    // exchange test skips this one. The history value is read where a rule reads it (no
+    // history changes between here and the reduction); a quiet move gains and loses
+    // nothing by the exchange evaluation, so the exchange test never skips it.
     const int buscada = mejor > -LIMITE_MATE;
     if (profundidad <= 8 && buscada) {
       if (PodaMovimientosTardios(profundidad, numero, mejorando)) saltarTranquilos = 1;
-      if (tranquila && PodaFutilidadHistorico(limiteFutilidad, alpha, histval, mejorando)) saltarTranquilos = 1;
+      if (tranquila && limiteFutilidad <= alpha &&
+          PodaFutilidadHistorico(limiteFutilidad, alpha, HistoricoValor(jugada), mejorando))
+        saltarTranquilos = 1;
     }
-    if (profundidad <= 9 && buscada &&
-        PodaCambio(jugada, orden, tranquila ? margenTranquila : margenCaptura, TableroGlobal.Turno))
+    if (!tranquila && profundidad <= 9 && buscada &&
+        PodaCambio(jugada, orden, margenCaptura, TableroGlobal.Turno))
       continue;
 
+    // A killer, refutation or hash move is reduced less (11.9); the refutation is that of
+    // this node's position, so it is read before the move is made.
+    const int especial = profundidad > 2 && tranquila && jugadas > 0 &&
+                         (MovimientoKiller(ply, jugada) || jugada == HistoricoMovimientoRefutacion() ||
+                          jugada == jugadaHash);
+
     // 11.7. Make the move; an illegal one is undone and costs nothing more.
-    if (HacerMovimientoLegal(jugada, enJaque) == 0) {
-      DeshacerMovimiento();
+    if (HacerMovimientoLegalEnLinea(jugada, nodo, enJaque) == 0) {
+      DeshacerMovimientoEnLinea();
       continue;
     }
     AnticiparTransposicion();
@@ -310,9 +319,8 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
     // 11.9. Late-move reduction, then the null-window and full-window searches.
     int s;
     if (profundidad > 2 && tranquila && jugadas > 1) {
-      const int especial = killer || refutacion || jugada == jugadaHash;
       const int reyEnJaque = enJaque == 1 && ValorPieza(Pieza(jugada)) == VALOR_REY;
-      const int r = ReduccionLmr(profundidad, jugadas, mejorando, nodoPv, reyEnJaque, histval,
+      const int r = ReduccionLmr(profundidad, jugadas, mejorando, nodoPv, reyEnJaque, HistoricoValor(jugada),
                                  especial);
       s = -AlphaBeta(nuevaProfundidad - r, -alpha - 1, -alpha, jaque, 0);
       if (r != 1 && s > alpha) s = -AlphaBeta(nuevaProfundidad - 1, -alpha - 1, -alpha, jaque, 0);
@@ -324,7 +332,7 @@ int AlphaBeta(int profundidad, int alpha, int beta, int enJaque, int trasNull) {
       if (alpha < s && s < beta) s = -AlphaBeta(nuevaProfundidad - 1, -beta, -alpha, jaque, 0);
     }
     // 11.10. Undo it.
-    DeshacerMovimiento();
+    DeshacerMovimientoEnLinea();
 
     // 11.11. A new best move, and a new alpha.
     if (s <= mejor) continue;

@@ -37,20 +37,21 @@ int AlphaBetaQs(int alpha, int beta) {
   const int n = GenerarMovimientos(2, lista);
   if (n <= 0) return eval;
   OrdenarMovimientosTodos(n, jugadaHash, lista);
+  const TipoNodo nodo = GuardarNodo();
 
   for (int pos = 0; pos < n; pos++) {
     OrdenaMovimiento(pos, n, lista);
     const int32_t m = lista[pos].Jugada;
     const int orden = lista[pos].Orden;
     // No node here is in check (see below), which the legality test takes as known.
-    if (HacerMovimientoLegal(m, 0) == 0) {
-      DeshacerMovimiento();
+    if (HacerMovimientoLegalEnLinea(m, nodo, 0) == 0) {
+      DeshacerMovimientoEnLinea();
       continue;
     }
     AnticiparTransposicion();
     // A capture that gives check is never searched here, so no node below is in check.
     if (JaqueTrasJugada(m) == 1) {
-      DeshacerMovimiento();
+      DeshacerMovimientoEnLinea();
       continue;
     }
     // Losing captures by a piece worth more than its victim; not when already mated.
@@ -58,11 +59,11 @@ int AlphaBetaQs(int alpha, int beta) {
     // and gives the value the ordering found for the move not yet made.
     if (mejor > -LIMITE_MATE && !EsCoronacion(m) && Pieza(m) != ReyBlanco && Pieza(m) != ReyNegro &&
         ValorPieza(Pieza(m)) > ValorPieza(Capturada(m)) && CambioPerdedor(orden, m, t.Turno)) {
-      DeshacerMovimiento();
+      DeshacerMovimientoEnLinea();
       continue;
     }
     const int s = -AlphaBetaQs(-beta, -alpha);
-    DeshacerMovimiento();
+    DeshacerMovimientoEnLinea();
     if (s > mejor) {
       mejor = s;
       if (s > alpha) alpha = s;

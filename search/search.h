@@ -120,32 +120,52 @@ struct TipoDivisor {
   uint64_t Reciproco;         // ceil(2^63 / Divisor)
 };
 extern POR_HILO TipoDivisor DivisorMaxHistorico, DivisorMinHistorico;
-inline uint32_t DividirExacto(uint32_t n, int32_t d, TipoDivisor &c) {
+// The reciprocal of d, from the cache c when it holds d's.
+inline uint64_t ReciprocoExacto(int32_t d, TipoDivisor &c) {
   if (c.Divisor != d) {
     c.Divisor = d;
     c.Reciproco = (uint64_t{1} << 63) / static_cast<uint64_t>(d) + ((uint64_t{1} << 63) % static_cast<uint64_t>(d) != 0);
   }
-  return static_cast<uint32_t>((static_cast<unsigned __int128>(c.Reciproco) * n) >> 63);
+  return c.Reciproco;
+}
+// n divided by the divisor whose reciprocal is r.
+inline uint32_t MultiplicarReciproco(uint32_t n, uint64_t r) {
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(r) * static_cast<uint64_t>(n)) >> 63);
 }
 
-// Returns the move's history counter scaled against this search's extremes: 1..101 for
-// a positive counter, -1..-101 for a negative one, 0 for none. The products are formed in
-// 64 bits: a counter times 100 leaves 32 bits long before the counter itself does.
-inline int HistoricoValor(int32_t jugada) {
-  // Counters up to 2^31 / 100 take the cached reciprocal, a multiply instead of a division.
+// This search's extremes and their reciprocals, read once for many history values (no
+// counter changes while a node scores its moves). A reciprocal is 0 for an extreme of 0.
+struct TipoEscalaHistorico {
+  int32_t Max, Min;
+  uint64_t ReciprocoMax, ReciprocoMin;
+};
+inline TipoEscalaHistorico EscalaHistorico() {
+  return TipoEscalaHistorico{Max_Historico, Min_Historico,
+                             Max_Historico != 0 ? ReciprocoExacto(Max_Historico, DivisorMaxHistorico) : 0,
+                             Min_Historico != 0 ? ReciprocoExacto(-Min_Historico, DivisorMinHistorico) : 0};
+}
+
+// Returns the history counter h scaled against the extremes of e: 1..101 for a positive
+// counter, -1..-101 for a negative one, 0 for none. The products are formed in 64 bits:
+// a counter times 100 leaves 32 bits long before the counter itself does.
+inline int ValorHistorico(int h, const TipoEscalaHistorico &e) {
+  // Counters up to 2^31 / 100 take the reciprocal, a multiply instead of a division.
   constexpr int kCorto = INT32_MAX / 100;
-  const int h = Historico[Origen(jugada)][Destino(jugada)];
   if (h > 0) {
-    if (Max_Historico == 0) return 0;
-    if (h <= kCorto) return static_cast<int>(DividirExacto(h * 100, Max_Historico, DivisorMaxHistorico)) + 1;
-    return static_cast<int>(static_cast<int64_t>(h) * 100 / Max_Historico) + 1;
+    if (e.Max == 0) return 0;
+    if (h <= kCorto) return static_cast<int>(MultiplicarReciproco(static_cast<uint32_t>(h) * 100u, e.ReciprocoMax)) + 1;
+    return static_cast<int>(static_cast<int64_t>(h) * 100 / e.Max) + 1;
   }
   if (h < 0) {
-    if (Min_Historico == 0) return 0;
-    if (h >= -kCorto) return -static_cast<int>(DividirExacto(h * -100, -Min_Historico, DivisorMinHistorico)) - 1;
-    return static_cast<int>(static_cast<int64_t>(h) * -100 / Min_Historico) - 1;
+    if (e.Min == 0) return 0;
+    if (h >= -kCorto) return -static_cast<int>(MultiplicarReciproco(static_cast<uint32_t>(-h) * 100u, e.ReciprocoMin)) - 1;
+    return static_cast<int>(static_cast<int64_t>(h) * -100 / e.Min) - 1;
   }
   return 0;
+}
+// Returns the move's history counter scaled against this search's extremes (ValorHistorico).
+inline int HistoricoValor(int32_t jugada) {
+  return ValorHistorico(Historico[Origen(jugada)][Destino(jugada)], EscalaHistorico());
 }
 void HistoricoActualizar(int profundidad, int ply, int32_t jugada, int mate,
                          const int32_t *tranquilos, int cuenta);

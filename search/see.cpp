@@ -1,117 +1,225 @@
-// Static exchange evaluation on the real board with the board's light make of captures,
-// its geometry and its attack tests. Writes Casillas, the square maps and the king squares,
-// restored on return.
+// Static exchange evaluation over the board's square maps, without making the captures:
+// the sequence is followed on a local copy of the occupancy and the sets of pieces that
+// attack the target square, which lose each capturer and gain the slider standing behind
+// it. Legality is decided with the attack rules on that occupancy. The board is only read.
 #include <cstring>
 
 #include "search/search.h"
 
-// Clears the capture stack; once at start-up.
+// Clears the light make's stack; once at start-up.
 void Inicializar_See() { std::memset(&PilaLigera, 0, sizeof PilaLigera); }
 
-// Makes a capture with the board's light make (Casillas, maps and king squares only) and
-// returns 1 when it leaves the mover's king unattacked; the capture stays made either way.
-// reySeguro: the mover's king is known to stand on its square unattacked before the
-// capture, so only a line opened through the origin can attack it (unless the king moves).
-// Out of line: copied into every search for attackers it costs about 0.7 % of the bench's
-// instructions.
-static __attribute__((noinline)) int HacerCapturaSee(int32_t jugada, bool reySeguro) {
-  HacerCapturaLigera(jugada);
-  const TipoTablero &b = TableroGlobal;
-  const int pieza = Pieza(jugada);
-  const bool blancas = pieza <= ReyBlanco;
-  if (reySeguro && pieza != ReyBlanco && pieza != ReyNegro)
-    return blancas ? !AtaqueDescubierto<false>(b.CasillaReyBlanco, Origen(jugada))
-                   : !AtaqueDescubierto<true>(b.CasillaReyNegro, Origen(jugada));
-  return Jaque(blancas ? 1 : 0) == 0;
+namespace {
+
+// An exchange on square t as it stands after the captures followed so far. Every piece
+// but the one on t stands where the board has it, so the board's maps and Casillas,
+// masked with ocupadas, tell what is where.
+struct Cambio {
+  uint64_t ocupadas;      // the board's occupied squares and t, less each capturer's origin
+  uint64_t atacantes[2];  // pieces of each colour ([1] white) attacking t over ocupadas
+  int t;
+  int enT;                // the code on t
+  int ultimoOrigen;       // origin of the last capture
+  int rey[2];             // the king fields ([1] white) as the captures so far left them
+};
+
+// Whether the king of colour Blanco stands on its field's square: t holds the last
+// capturer, an origin left is empty, any other square holds what the board has there.
+template <bool Blanco> SIEMPRE_EN_LINEA bool ReyEnCasilla(const Cambio &c) {
+  const int k = c.rey[Blanco];
+  if (k == c.t) return c.enT == Atacantes<Blanco>::Rey;
+  return ((c.ocupadas >> k) & 1) && TableroGlobal.Casillas[k] == Atacantes<Blanco>::Rey;
 }
 
-// After the capture jugada by a piece of colour blancas (1 white), on the board as it
-// stands: true when the other side's king stands on its square and is not attacked, given
-// that nothing of that colour attacked it before the capture. A board without that king (a
-// FEN may leave it out) gives false: its king field names a square that may have been
-// attacked all along, and the full attack test must decide.
-static SIEMPRE_EN_LINEA bool ReySeguroTras(int32_t jugada, int blancas) {
-  const TipoTablero &b = TableroGlobal;
-  if (blancas) return b.Casillas[b.CasillaReyNegro] == ReyNegro && !JaqueTrasMover<true>(jugada, b.CasillaReyNegro);
-  return b.Casillas[b.CasillaReyBlanco] == ReyBlanco && !JaqueTrasMover<false>(jugada, b.CasillaReyBlanco);
-}
-
-// Tries the capture from square desde onto destino by piece; returns its word, left made,
-// when legal, else undoes it and returns 0. A pawn reaching the last rank becomes a queen.
-static inline int32_t IntentarCaptura(int desde, int destino, int pieza, bool reySeguro) {
-  int coronacion = Ninguna;
-  if (pieza == PeonBlanco && destino <= 7) coronacion = DamaBlanca;
-  if (pieza == PeonNegro && destino >= 56) coronacion = DamaNegra;
-  const int32_t jugada = (coronacion << 22) | (TableroGlobal.Casillas[destino] << 18) |
-                         (pieza << 14) | (destino << 7) | desde;
-  if (HacerCapturaSee(jugada, reySeguro)) return jugada;
-  SeeDeshacerMovimiento();
-  return 0;
-}
-
-// Single-step attackers (pawns, knights, the king) of the code pieza on the squares of
-// desde, tried from the lowest square up (Descendente: from the highest down); the first
-// legal capture on t stays made.
-template <bool Descendente>
-static inline int32_t ProbarSaltos(int t, int pieza, uint64_t desde, bool reySeguro) {
-  for (; desde; desde &= ~BitCasilla(Descendente ? 63 - __builtin_clzll(desde) : __builtin_ctzll(desde))) {
-    const int c = Descendente ? 63 - __builtin_clzll(desde) : __builtin_ctzll(desde);
-    const int32_t jugada = IntentarCaptura(c, t, pieza, reySeguro);
-    if (jugada) return jugada;
-  }
-  return 0;
-}
+// Piece codes, as bits, that attack along a diagonal (bishops, queens) and along a file
+// or rank (rooks, queens).
+constexpr uint32_t DESLIZAN_DIAGONAL = 1u << AlfilBlanco | 1u << DamaBlanca | 1u << AlfilNegro | 1u << DamaNegra;
+constexpr uint32_t DESLIZAN_RECTA = 1u << TorreBlanca | 1u << DamaBlanca | 1u << TorreNegra | 1u << DamaNegra;
 
 // Ray indices of the board's geometry (-9, 9, -7, 7, 1, -1, 8, -8) in the order the
-// bishop (9, -9, -7, 7), rook (1, -1, -8, 8) and queen (-9, 9, -7, 7, 1, -1, 8, -8)
-// searches look along them.
-static const int OrdenAlfil[4] = {1, 0, 2, 3};
-static const int OrdenTorre[4] = {4, 5, 7, 6};
-static const int OrdenDama[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+// bishop (9, -9, -7, 7), rook (1, -1, -8, 8), queen and king (-9, 9, -7, 7, 1, -1, 8, -8)
+// candidates are tried.
+constexpr int OrdenAlfil[4] = {1, 0, 2, 3};
+constexpr int OrdenTorre[4] = {4, 5, 7, 6};
+constexpr int OrdenDama[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
-// Tries the ray ends listed in orden that hold pieza; the first legal capture stays made.
-// Only rays that hold such a piece somewhere are looked along. A ray's end is the first
-// occupied square on the board as it stands: a capture only empties its origin, which was
-// the end of its ray, so the square behind it is the ray's end from then on.
-static inline int32_t ProbarRayos(int t, int pieza, const int *orden, int cuantos, bool reySeguro) {
+// The square of the slider that attacks t along the line through desde once desde is
+// empty (ocupadas already without it); -1 when there is none.
+SIEMPRE_EN_LINEA int Detras(const Cambio &c, int desde, uint64_t ocupadas) {
+  const int d = GeometriaTablero.Direccion[c.t][desde];
+  if (d < 0) return -1;
+  const int s = PrimeraEnRayo(c.t, d, ocupadas);
+  if (s < 0 || !(((d < 4 ? DESLIZAN_DIAGONAL : DESLIZAN_RECTA) >> TableroGlobal.Casillas[s]) & 1)) return -1;
+  return s;
+}
+
+// Whether a piece of colour Blanco attacks square k over ocupadas, the piece on t (of the
+// other colour) left out: the full attack test after a capture.
+template <bool Blanco> SIEMPRE_EN_LINEA bool AtacadaTras(const Cambio &c, int k, uint64_t ocupadas) {
+  typedef Atacantes<Blanco> A;
+  const uint64_t *m = TableroGlobal.Mapas;
   const TipoGeometriaTablero &g = GeometriaTablero;
-  const uint64_t piezas = TableroGlobal.Mapas[pieza];
-  if (!((g.Diagonales[t] | g.Rectas[t]) & piezas)) return 0;
-  const uint64_t ocupadas = ~TableroGlobal.Mapas[Vacia];
-  for (int i = 0; i < cuantos; i++) {
-    if (!(g.Rayo[t][orden[i]] & piezas)) continue;
-    const int c = PrimeraEnRayo(t, orden[i], ocupadas);
-    if (TableroGlobal.Casillas[c] != pieza) continue;
-    const int32_t jugada = IntentarCaptura(c, t, pieza, reySeguro);
-    if (jugada) return jugada;
+  const uint64_t vivas = ocupadas & ~BitCasilla(c.t);
+  if (((g.Peon[Blanco][k] & m[A::Peon]) | (g.Caballo[k] & m[A::Caballo]) | (g.Rey[k] & m[A::Rey])) & vivas) return true;
+  const uint64_t diagonales = (m[A::Alfil] | m[A::Dama]) & vivas, rectas = (m[A::Torre] | m[A::Dama]) & vivas;
+  return ((g.Diagonales[k] & diagonales) && (AtaquesDeslizantes[IndiceAlfil(k, ocupadas)] & diagonales)) ||
+         ((g.Rectas[k] & rectas) && (AtaquesDeslizantes[IndiceTorre(k, ocupadas)] & rectas));
+}
+
+// Whether the line from k through the empty square o reaches a slider of colour Blanco
+// that moves along it, over ocupadas; the piece on t stops the line.
+template <bool Blanco> SIEMPRE_EN_LINEA bool Descubierto(const Cambio &c, int k, int o, uint64_t ocupadas) {
+  typedef Atacantes<Blanco> A;
+  const int d = GeometriaTablero.Direccion[k][o];
+  if (d < 0) return false;
+  const uint64_t *m = TableroGlobal.Mapas;
+  const uint64_t deslizantes = m[A::Dama] | (d < 4 ? m[A::Alfil] : m[A::Torre]);
+  if (!(GeometriaTablero.Rayo[k][d] & deslizantes)) return false;
+  const int s = PrimeraEnRayo(k, d, ocupadas);
+  return s >= 0 && s != c.t && ((deslizantes >> s) & 1);
+}
+
+// Legality of a capture on t by the piece of colour Blanco on desde: its king is not
+// attacked afterwards.
+// - A king's capture: no enemy piece attacks t once the king has left desde.
+// - Another piece's, with its king on its square: that king was not attacked before the
+//   other side's last capture (it had just made a legal capture itself, or the position
+//   was legal with it not to move), and the piece that capture put on t is taken now, so
+//   only lines opened through that capture's origin (descubierto, the same whatever
+//   leaves desde) or through desde can reach it.
+// - Otherwise (the first capture, not yet made, or a king off its square) the full test.
+template <bool Blanco> struct Legalidad {
+  bool esRey, completa, descubierto;
+  SIEMPRE_EN_LINEA bool operator()(const Cambio &c, int desde) const {
+    const uint64_t ocupadas = c.ocupadas & ~BitCasilla(desde);
+    if (esRey) {
+      if (c.atacantes[!Blanco]) return false;
+      const int s = Detras(c, desde, ocupadas);
+      return s < 0 || (TableroGlobal.Casillas[s] <= ReyBlanco) == Blanco;
+    }
+    if (completa) return !AtacadaTras<!Blanco>(c, c.rey[Blanco], ocupadas);
+    return !descubierto && !Descubierto<!Blanco>(c, c.rey[Blanco], desde, ocupadas);
   }
-  return 0;
+};
+
+// The first legal candidate of the set x (pawns, knights), from the lowest square up
+// (Descendente: from the highest down); -1 when there is none.
+template <bool Blanco, bool Descendente>
+SIEMPRE_EN_LINEA int PrimeraLegal(const Cambio &c, uint64_t x, const Legalidad<Blanco> &legal) {
+  while (x) {
+    const int s = Descendente ? 63 - __builtin_clzll(x) : __builtin_ctzll(x);
+    if (legal(c, s)) return s;
+    x ^= BitCasilla(s);
+  }
+  return -1;
 }
 
-// The least valuable legal capture of side bando (1 white) on the square, left made, or 0
-// with nothing made: pawns (white from t + 7, then t + 9; black from t - 7, then t - 9),
-// knights from the lowest square up, bishops, rooks, queens along their rays in order,
-// then the king. The square must hold a piece of the other side. An illegal capture tried
-// is undone. reySeguro as for HacerCapturaSee.
-static inline int32_t MenorCaptura(int casilla, int bando, bool reySeguro) {
-  const TipoTablero &b = TableroGlobal;
-  const TipoGeometriaTablero &g = GeometriaTablero;
-  const int32_t objetivo = b.Casillas[casilla];
-  if (bando ? objetivo < PeonNegro : objetivo > ReyBlanco) return 0;
-  const int d = bando ? 0 : 7;  // black codes are white codes + 7
-  int32_t j;
-  if (bando) j = ProbarSaltos<false>(casilla, PeonBlanco, g.Peon[1][casilla] & b.Mapas[PeonBlanco], reySeguro);
-  else j = ProbarSaltos<true>(casilla, PeonNegro, g.Peon[0][casilla] & b.Mapas[PeonNegro], reySeguro);
-  if (j) return j;
-  if ((j = ProbarSaltos<false>(casilla, CaballoBlanco + d, g.Caballo[casilla] & b.Mapas[CaballoBlanco + d],
-                               reySeguro)))
-    return j;
-  if ((j = ProbarRayos(casilla, AlfilBlanco + d, OrdenAlfil, 4, reySeguro))) return j;
-  if ((j = ProbarRayos(casilla, TorreBlanca + d, OrdenTorre, 4, reySeguro))) return j;
-  if ((j = ProbarRayos(casilla, DamaBlanca + d, OrdenDama, 8, reySeguro))) return j;
-  // The king's own capture always takes the full test.
-  return ProbarSaltos<false>(casilla, ReyBlanco + d, g.Rey[casilla] & b.Mapas[ReyBlanco + d], false);
+// The first legal candidate of the set x of sliders (or kings), by their rays from t in
+// the order orden; a ray holds one candidate at most. -1 when there is none.
+template <bool Blanco>
+SIEMPRE_EN_LINEA int PrimeraLegalRayos(const Cambio &c, uint64_t x, const int *orden, int cuantos,
+                                       const Legalidad<Blanco> &legal) {
+  if (!(x & (x - 1))) return legal(c, __builtin_ctzll(x)) ? __builtin_ctzll(x) : -1;
+  for (int i = 0; i < cuantos; i++) {
+    const uint64_t r = x & GeometriaTablero.Rayo[c.t][orden[i]];
+    if (r && legal(c, __builtin_ctzll(r))) return __builtin_ctzll(r);
+  }
+  return -1;
 }
+
+// The capture on t by the piece of colour Blanco on desde, whose code is pieza, followed
+// on the exchange: a pawn reaching the last rank lands as a queen.
+template <bool Blanco> SIEMPRE_EN_LINEA void Seguir(Cambio &c, int desde, int pieza) {
+  typedef Atacantes<Blanco> A;
+  c.ocupadas ^= BitCasilla(desde);
+  c.atacantes[Blanco] ^= BitCasilla(desde);
+  const int s = Detras(c, desde, c.ocupadas);
+  if (s >= 0) c.atacantes[TableroGlobal.Casillas[s] <= ReyBlanco] |= BitCasilla(s);
+  if (pieza == A::Rey) c.rey[Blanco] = c.t;
+  c.enT = pieza == A::Peon && (Blanco ? c.t <= 7 : c.t >= 56) ? A::Dama : pieza;
+  c.ultimoOrigen = desde;
+}
+
+// The least valuable legal capture of colour Blanco on t, followed on the exchange:
+// pawns (white from t + 7, then t + 9; black from t - 7, then t - 9), knights from the
+// lowest square up, bishops, rooks and queens by their rays in order, then the king.
+// Returns false, changing nothing, when there is none.
+template <bool Blanco> SIEMPRE_EN_LINEA bool Capturar(Cambio &c) {
+  typedef Atacantes<Blanco> A;
+  const uint64_t *m = TableroGlobal.Mapas;
+  const uint64_t propios = c.atacantes[Blanco];
+  if (!propios) return false;
+  if (propios & ~m[A::Rey]) {
+    Legalidad<Blanco> legal{false, !ReyEnCasilla<Blanco>(c), false};
+    if (!legal.completa) legal.descubierto = Descubierto<!Blanco>(c, c.rey[Blanco], c.ultimoOrigen, c.ocupadas);
+    int desde;
+    uint64_t x;
+    if ((x = propios & m[A::Peon]) && (desde = PrimeraLegal<Blanco, !Blanco>(c, x, legal)) >= 0) {
+      Seguir<Blanco>(c, desde, A::Peon);
+      return true;
+    }
+    if ((x = propios & m[A::Caballo]) && (desde = PrimeraLegal<Blanco, false>(c, x, legal)) >= 0) {
+      Seguir<Blanco>(c, desde, A::Caballo);
+      return true;
+    }
+    if ((x = propios & m[A::Alfil]) && (desde = PrimeraLegalRayos<Blanco>(c, x, OrdenAlfil, 4, legal)) >= 0) {
+      Seguir<Blanco>(c, desde, A::Alfil);
+      return true;
+    }
+    if ((x = propios & m[A::Torre]) && (desde = PrimeraLegalRayos<Blanco>(c, x, OrdenTorre, 4, legal)) >= 0) {
+      Seguir<Blanco>(c, desde, A::Torre);
+      return true;
+    }
+    if ((x = propios & m[A::Dama]) && (desde = PrimeraLegalRayos<Blanco>(c, x, OrdenDama, 8, legal)) >= 0) {
+      Seguir<Blanco>(c, desde, A::Dama);
+      return true;
+    }
+  }
+  const uint64_t x = propios & m[A::Rey];
+  const Legalidad<Blanco> legal{true, false, false};
+  int desde;
+  if (!x || (desde = PrimeraLegalRayos<Blanco>(c, x, OrdenDama, 8, legal)) < 0) return false;
+  Seguir<Blanco>(c, desde, A::Rey);
+  return true;
+}
+
+// The pieces of colour Blanco that attack t over the exchange's occupancy, given the
+// squares a bishop and a rook on t reach over it.
+template <bool Blanco> SIEMPRE_EN_LINEA uint64_t AtacantesDe(const Cambio &c, uint64_t alfil, uint64_t torre) {
+  typedef Atacantes<Blanco> A;
+  const uint64_t *m = TableroGlobal.Mapas;
+  const TipoGeometriaTablero &g = GeometriaTablero;
+  const int t = c.t;
+  return ((g.Peon[Blanco][t] & m[A::Peon]) | (g.Caballo[t] & m[A::Caballo]) | (g.Rey[t] & m[A::Rey]) |
+          (alfil & (m[A::Alfil] | m[A::Dama])) | (torre & (m[A::Torre] | m[A::Dama]))) &
+         c.ocupadas;
+}
+template <bool Blanco> SIEMPRE_EN_LINEA uint64_t AtacantesDe(const Cambio &c) {
+  return AtacantesDe<Blanco>(c, AtaquesDeslizantes[IndiceAlfil(c.t, c.ocupadas)],
+                             AtaquesDeslizantes[IndiceTorre(c.t, c.ocupadas)]);
+}
+
+// The recaptures on t, colour Blanco first, nobody stopping, until one side has none: the
+// values taken, summed with alternating signs, the first taken counted against. The
+// other colour's attackers are only looked for once Blanco has one.
+template <bool Blanco> SIEMPRE_EN_LINEA int Recapturas(Cambio &c) {
+  const uint64_t alfil = AtaquesDeslizantes[IndiceAlfil(c.t, c.ocupadas)];
+  const uint64_t torre = AtaquesDeslizantes[IndiceTorre(c.t, c.ocupadas)];
+  c.atacantes[Blanco] = AtacantesDe<Blanco>(c, alfil, torre);
+  if (!c.atacantes[Blanco]) return 0;
+  c.atacantes[!Blanco] = AtacantesDe<!Blanco>(c, alfil, torre);
+  int valor = 0;
+  for (;;) {
+    int tomada = c.enT;
+    if (!Capturar<Blanco>(c)) return valor;
+    valor -= ValorPieza(tomada);
+    tomada = c.enT;
+    if (!Capturar<!Blanco>(c)) return valor;
+    valor += ValorPieza(tomada);
+  }
+}
+
+}  // namespace
 
 // Returns the material outcome of the capture jugada when both sides recapture with their
 // least valuable legal piece until one has none. Called with the move not yet made and
@@ -119,43 +227,43 @@ static inline int32_t MenorCaptura(int casilla, int bando, bool reySeguro) {
 // (quiescence); both give the same value. Castling and en passant give 1, a capture that is
 // illegal where it stands 1, a move without capture 0. No move is generated.
 int See(int32_t jugada, int bando) {
-  TipoTablero &b = TableroGlobal;
-  const int t = Destino(jugada);
+  const TipoTablero &b = TableroGlobal;
+  const int t = Destino(jugada), o = Origen(jugada);
   const int v = Capturada(jugada);
-  int recapturas[40];
-  int k = 0;
 
-  // 1. Special moves and the first capture.
-  PilaLigera.Numero = 0;
+  // 1. Special moves and moves without capture.
   if (jugada & (FlagEnroque | FlagAlPaso)) return 1;
-  if (b.Casillas[t] == v) {
-    if (!HacerCapturaSee(jugada, false)) {
-      SeeDeshacerMovimiento();
-      return 1;
+  const bool hecha = b.Casillas[t] != v;
+  if (hecha && v == Ninguna) return 0;
+
+  // 2. The exchange as it stands once the first capture is made: its origin empty, t
+  // holding a piece.
+  Cambio c;
+  c.t = t;
+  c.ocupadas = (~b.Mapas[Vacia] | BitCasilla(t)) & ~BitCasilla(o);
+  c.rey[1] = b.CasillaReyBlanco;
+  c.rey[0] = b.CasillaReyNegro;
+  c.enT = b.Casillas[t];
+  c.ultimoOrigen = o;
+
+  // 3. The first capture, when not yet made, must be legal (else it is worth 1); the
+  // state of its king is unknown, so the full test decides.
+  if (!hecha) {
+    const int pieza = b.Casillas[o];
+    if (Pieza(jugada) <= ReyBlanco) {
+      if (pieza == ReyBlanco) c.atacantes[0] = AtacantesDe<false>(c);
+      if (!Legalidad<true>{pieza == ReyBlanco, true, false}(c, o)) return 1;
+    } else {
+      if (pieza == ReyNegro) c.atacantes[1] = AtacantesDe<true>(c);
+      if (!Legalidad<false>{pieza == ReyNegro, true, false}(c, o)) return 1;
     }
-    bando = bando ? 0 : 1;
-  } else if (v == Ninguna) {
-    return 0;
-  }
-
-  // 2. Recaptures in turn, nobody stopping, until one side has none.
-  // Whether the side about to capture is in check follows from the capture before it:
-  // its king was safe before that capture (it had just moved legally, or the position
-  // was legal with it not to move).
-  bool reySeguro = ReySeguroTras(jugada, bando ? 0 : 1);
-  for (; k < 40; k++) {
-    recapturas[k] = MenorCaptura(t, bando, reySeguro);
-    if (recapturas[k] == 0) break;
-    reySeguro = ReySeguroTras(recapturas[k], bando);
+    if (pieza == ReyBlanco || pieza == ReyNegro) c.rey[pieza == ReyBlanco] = t;
+    c.enT = Coronacion(jugada) != Ninguna ? Coronacion(jugada) : pieza;
     bando = bando ? 0 : 1;
   }
 
-  // 3. Restore the board, then sum the values taken with alternating signs.
-  while (PilaLigera.Numero > 0) SeeDeshacerMovimiento();
-  int valor = ValorPieza(v);
-  for (int i = 0; i < k; i++) {
-    const int tomado = ValorPieza(Capturada(recapturas[i]));
-    valor += (i & 1) ? tomado : -tomado;
-  }
-  return valor;
+  // 4. The recaptures; only a piece of the other side on t is taken.
+  const int valor = ValorPieza(v);
+  if (bando ? c.enT < PeonNegro : c.enT > ReyBlanco) return valor;
+  return valor + (bando ? Recapturas<true>(c) : Recapturas<false>(c));
 }

@@ -98,9 +98,14 @@ TEST_P(PaseoAleatorio, UndoRestoresEveryFieldAndKeyFollowsRule) {
         ListaMovimientos lista;
         const int n = GenerarMovimientos(1, lista);
         std::vector<int32_t> legales;
+        std::vector<Foto> tras(n);
+        std::vector<uint32_t> apuntada(n);
+        std::vector<int> completos(n);
         for (int i = 0; i < n; i++) {
           const int32_t m = lista[i].Jugada;
-          const int completo = HacerMovimiento(m, 1);
+          const int completo = completos[i] = HacerMovimiento(m, 1);
+          tras[i] = Tomar();
+          apuntada[i] = TableroGlobal.HistorialClaves[TableroGlobal.NumeroClaves - 1];
           DeshacerMovimiento();
           Comparar(antes, Tomar(), std::string(a.fen) + " probe " + Texto(m));
           ASSERT_EQ(HacerMovimientoLegal(m, enJaque), completo) << a.fen << " " << Texto(m);
@@ -110,6 +115,25 @@ TEST_P(PaseoAleatorio, UndoRestoresEveryFieldAndKeyFollowsRule) {
           }
           DeshacerMovimiento();
           if (completo) legales.push_back(m);
+        }
+        // The search's inline make from the node saved once, against HacerMovimiento, with a
+        // child's move made and unmade in between now and then.
+        const TipoNodo nodo = GuardarNodo();
+        for (int i = 0; i < n; i++) {
+          const int32_t m = lista[i].Jugada;
+          const int completo = HacerMovimientoLegalEnLinea(m, nodo, enJaque);
+          ASSERT_EQ(completo, completos[i]) << a.fen << " inline " << Texto(m);
+          Comparar(tras[i], Tomar(), std::string(a.fen) + " inline make " + Texto(m));
+          ASSERT_EQ(TableroGlobal.HistorialClaves[TableroGlobal.NumeroClaves - 1], apuntada[i]) << Texto(m);
+          if (completo && azar() % 4 == 0) {
+            ListaMovimientos respuestas;
+            if (GenerarMovimientos(1, respuestas) > 0) {
+              HacerMovimiento(respuestas[0].Jugada, 0);
+              DeshacerMovimiento();
+            }
+          }
+          DeshacerMovimientoEnLinea();
+          Comparar(antes, Tomar(), std::string(a.fen) + " inline undo " + Texto(m));
         }
         if (legales.empty()) {
           if (pila.empty()) break;
@@ -446,6 +470,47 @@ TEST(Historial, LongGameStaysWithinBound) {
   EXPECT_LE(TableroGlobal.NumeroClaves, antes);
   EXPECT_EQ(TableroGlobal.Ply, 0);
   EXPECT_EQ(TableroCorrecto(), 1);
+}
+
+// The search's inline make from a saved node when a child's move fills the history and
+// moves it down: the node's later moves append their key where the count stands then, as
+// HacerMovimiento does, and the undo gives the count back the same way.
+TEST(Historial, NodeSavedBeforeTheHistoryMovesDown) {
+  const int32_t ida[2] = {0x3fc0000 | CaballoBlanco << 14 | 46 << 7 | 63, 0x3fc0000 | CaballoNegro << 14 | 17 << 7 | 0};
+  const int32_t vuelta[2] = {0x3fc0000 | CaballoBlanco << 14 | 63 << 7 | 46, 0x3fc0000 | CaballoNegro << 14 | 0 << 7 | 17};
+  const int32_t otra = 0x3fc0000 | CaballoBlanco << 14 | 53 << 7 | 63;  // Nh1-f2
+  std::vector<uint32_t> finales[2];
+  Foto fotos[2];
+  for (int enLinea = 0; enLinea < 2; enLinea++) {
+    ASSERT_EQ(Cargar("n3k3/8/8/8/8/8/8/4K2N w - - 99 1"), 1);
+    int ply = 0;
+    while (TableroGlobal.NumeroClaves < MAX_CLAVES - 1) {
+      TableroGlobal.Ply = 0;
+      ASSERT_EQ(HacerMovimiento((ply / 2) % 2 == 0 ? ida[ply % 2] : vuelta[ply % 2], 1), 1);
+      ply++;
+    }
+    ASSERT_EQ(ply % 4, 0);  // white to move, knights home
+    TableroGlobal.Ply = 0;
+    const TipoNodo nodo = GuardarNodo();
+    for (const int32_t m : {ida[0], otra}) {
+      if (enLinea) ASSERT_EQ(HacerMovimientoLegalEnLinea(m, nodo, 0), 1);
+      else ASSERT_EQ(HacerMovimiento(m, 1), 1);
+      // The child's move meets a full history.
+      ASSERT_EQ(HacerMovimiento(ida[1], 1), 1);
+      DeshacerMovimiento();
+      if (enLinea) DeshacerMovimientoEnLinea();
+      else DeshacerMovimiento();
+    }
+    if (enLinea) ASSERT_EQ(HacerMovimientoLegalEnLinea(ida[0], nodo, 0), 1);
+    else ASSERT_EQ(HacerMovimiento(ida[0], 1), 1);
+    fotos[enLinea] = Tomar();
+    const int n = TableroGlobal.NumeroClaves;
+    ASSERT_GE(n, 8);
+    finales[enLinea].assign(TableroGlobal.HistorialClaves + n - 8, TableroGlobal.HistorialClaves + n);
+  }
+  EXPECT_LT(fotos[0].numeroClaves, MAX_CLAVES - 1);  // the history did move down
+  Comparar(fotos[0], fotos[1], "after the node's third move");
+  EXPECT_EQ(finales[0], finales[1]);
 }
 
 // The maps one code at a time, from Casillas.

@@ -154,4 +154,46 @@ TEST(OrdenOraculo, SameScoresAndSameListAfterEverySelection) {
   EXPECT_GT(empates, 10000);  // and equal scores had to keep their slot order
 }
 
+// Long lists: two positions with 218 moves and one with 39, every move selected, under many random
+// tables (the selection's scan runs over many eight-slot groups and its last partial one).
+TEST(OrdenOraculo, LongListsSelectedToTheEnd) {
+  CargarEvaluacion();
+  Inicializar_See();
+  std::mt19937 rng(218);
+  const char *posiciones[] = {
+      "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1",
+      "3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1",
+      "r2qk2r/pb1nbppp/1pn1p3/2ppP3/3P4/2PB1N2/PP1N1PPP/R1BQK2R w KQkq - 0 1",
+  };
+  int listas = 0;
+  for (const char *fen : posiciones) {
+    PonerPosicion(fen);
+    const std::vector<int32_t> legales = JugadasLegales();
+    ASSERT_FALSE(legales.empty());
+    for (int vuelta = 0; vuelta < 200; vuelta++) {
+      TableroGlobal.Ply = 2 + vuelta % 40;
+      TableroGlobal.Deshacer[TableroGlobal.Ply - 1].Jugada = 0;
+      TablasAzar(rng, legales);
+      TipoMovimiento lista[MAX_JUGADAS + 1], plana[MAX_JUGADAS + 1];
+      const int n = GenerarMovimientos(1, lista);
+      lista[n] = {0, 0};
+      for (int i = 0; i <= n; i++) plana[i] = lista[i];
+      const int32_t hash = vuelta % 2 ? lista[rng() % n].Jugada : 0;
+      OrdenarMovimientosTodos(n, hash, lista);
+      OrdenarPlano(n, hash, plana);
+      for (int pos = 0; pos < n; pos++) {
+        OrdenaMovimiento(pos, n, lista);
+        SeleccionarPlano(pos, n, plana);
+        ASSERT_EQ(lista[pos].Jugada, plana[pos].Jugada) << fen << ", selection at " << pos << " of " << n;
+        ASSERT_EQ(lista[pos].Orden, plana[pos].Orden) << fen << ", selection at " << pos << " of " << n;
+      }
+      for (int i = 0; i <= n; i++) ASSERT_EQ(lista[i].Jugada, plana[i].Jugada) << fen << ", slot " << i;
+      listas++;
+    }
+  }
+  TableroGlobal.Ply = 0;
+  HistoricoIniciar();
+  EXPECT_EQ(listas, 600);
+}
+
 }  // namespace

@@ -192,6 +192,59 @@ TEST(SeeReferencia, SameValuesOverRandomPlacements) {
   EXPECT_GT(capturas, 150000);
 }
 
+// Placements crowded around one square: a piece on it and up to 16 more, most of them on
+// its lines (behind one another, so that captures uncover sliders), on its knight squares
+// or next to it, and often a king on one of its lines, so that pieces on the way are
+// pinned and recaptures open lines to a king.
+std::string ColocacionCambio(std::mt19937 &rng) {
+  const TipoGeometriaTablero &g = GeometriaTablero;
+  static const char kPiezas[] = "PPNBRQKpnbrqk";
+  for (;;) {
+    char tablero[64];
+    for (char &c : tablero) c = '.';
+    const int t = static_cast<int>(rng() % 64);
+    const uint64_t cerca = g.Diagonales[t] | g.Rectas[t] | g.Caballo[t];
+    auto libre = [&](bool enLinea, bool peon) {
+      for (;;) {
+        int s = static_cast<int>(rng() % 64);
+        if (enLinea && !((cerca >> s) & 1)) continue;
+        if (s == t || tablero[s] != '.' || (peon && (s < 8 || s >= 56))) continue;
+        return s;
+      }
+    };
+    for (const char rey : {'K', 'k'}) tablero[libre(rng() % 2 == 0, false)] = rey;
+    const char victima = "pnbrqPNBRQ"[rng() % 10];
+    if ((victima == 'p' || victima == 'P') && (t < 8 || t >= 56)) continue;
+    tablero[t] = victima;
+    const int piezas = 4 + static_cast<int>(rng() % 13);
+    for (int i = 0; i < piezas; i++) {
+      char c = kPiezas[rng() % 13];
+      if (c == 'K' || c == 'k') c = c == 'K' ? 'Q' : 'q';
+      tablero[libre(rng() % 5 != 0, c == 'P' || c == 'p')] = c;
+    }
+    std::string fen = CampoTablero(std::string(tablero, 64));
+    const int turno = static_cast<int>(rng() % 2);
+    fen += turno ? " w - - 0 1" : " b - - 0 1";
+    if (!PrepararPosicion(fen, 0)) continue;
+    if (Jaque(turno ? 0 : 1)) continue;  // the side not to move may not stand in check
+    return fen;
+  }
+}
+
+TEST(SeeReferencia, SameValuesOverCrowdedSquares) {
+  PonerPosicion("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  Inicializar_See();
+  std::mt19937 rng(2611);
+  SeeReferencia ref;
+  int fallos = 0, capturas = 0;
+  for (int i = 0; i < 40000; i++) {
+    const std::string fen = ColocacionCambio(rng);
+    capturas += CompararPosicion(ref, &fallos, fen);
+  }
+  EXPECT_EQ(fallos, 0);
+  EXPECT_GT(capturas, 150000);
+}
+
 // The same comparison on boards without one of the kings, which the FEN reader accepts:
 // the king field of that side then names a square its king does not stand on.
 std::string SinRey(const std::string &fen, char rey) {

@@ -35,6 +35,18 @@ const CasoSee kCasos[] = {
     // takes and the pawn wins it: RxP QxR PxQ.
     {"PinnedKnightLeavesTheQueenToRecapture", "8/4k3/5n2/q2p4/4P2B/8/8/3R2K1 w - - 0 1", "d1d5",
      100 - 500 + 1000},
+    // The rook above d5 (ray -8) comes before the one below it (ray 8), behind which the
+    // white queen stays blocked. The other order gives BxN RxB QxR RxQ.
+    {"RookFromAboveBeforeRookFromBelow", "k7/3r4/8/3n4/8/1B1r4/8/K2Q4 w - - 0 1", "b3d5", 325 - 325},
+    // White pawns take from t + 7 (c4) before t + 9 (e4): exd5 would open the bishop on f3
+    // before black's rook has taken: RxN PxR RxP PxR BxP, not RxN PxR BxP PxB RxP.
+    {"PawnOrderKeepsTheBishopBehindBlocked", "3r3k/3r4/8/3N4/2P1P3/5b2/8/K7 b - - 0 1", "d7d5",
+     325 - 500 + 100 - 500 + 100},
+    // Bxd5 opens the e-file onto the black king: the pawn may not recapture.
+    {"NoRecaptureInDiscoveredCheck", "4k3/8/2p5/3p4/4B3/8/8/4R1K1 w - - 0 1", "e4d5", 100},
+    // Qxf7 gives check from f7 itself: the knight takes the checker, the bishop retakes and
+    // the king takes last. Were the knight held back, the king could not take at all.
+    {"CheckingCapturerIsTaken", "3n2k1/5p2/8/8/8/1B6/5Q2/6K1 w - - 0 1", "f2f7", 100 - 1000 + 325 - 325},
     {"KingMayNotRecaptureOntoAttackedSquare", "4k3/5p2/8/8/2B5/8/8/4KQ2 w - - 0 1", "f1f7", 100},
     {"KingRecapturesUndefendedSquare", "4k3/5p2/8/8/8/8/8/4KQ2 w - - 0 1", "f1f7", 100 - 1000},
     // cxd8 promotes to a queen, so the rook from h8 then takes 1000, not 100.
