@@ -61,7 +61,7 @@ struct TipoTablero {
   int32_t Casillas[64];       // piece code per square, 7 when empty
   uint64_t Mapas[16];         // per piece code, bit s set when Casillas[s] holds it (7: the
                               // empty squares); codes 0, 14 and 15 stay 0. Kept with Casillas
-                              // by set-up, make/unmake and the exchange evaluation.
+                              // by set-up and make/unmake.
 };
 
 // --- Side record: piece counts (kings not counted) and the evaluation's working fields.
@@ -241,24 +241,6 @@ void HacerMovimientoEnroque(int32_t jugada);     // the rare makers HacerMovimie
 void HacerMovimientoAlPaso(int32_t jugada);
 void HacerMovimientoCoronacion(int32_t jugada);
 
-// --- The exchange evaluation's light make: a capture on Casillas, the maps and the king
-// squares only (no key, counts, clock or undo entry), stacked in PilaLigera (makemove.cpp).
-// A sequence of captures on one square has fewer than 40 (32 pieces), so the stack never fills.
-struct TipoPilaLigera {
-  int32_t Numero;             // captures made and not yet taken back
-  struct {
-    int32_t Jugada;
-    int32_t CasillaReyBlanco;  // king squares before the capture
-    int32_t CasillaReyNegro;
-  } Pila[41];
-};
-extern POR_HILO TipoPilaLigera PilaLigera;
-
-// HacerCapturaLigera(jugada), inline in pieces.h (included below), makes the capture jugada
-// (a promotion lands its Coronacion piece) with the light make.
-// Takes back the last capture made by HacerCapturaLigera (makemove.cpp).
-void SeeDeshacerMovimiento();
-
 // --- Perft (perft.cpp). Leaf counters, 64-bit (deep perfts pass 2^32).
 struct ContadoresPerft {
   uint64_t Nodos;             // all leaves
@@ -283,10 +265,10 @@ int CasillasCorrectas(uint64_t casillas);  // 1 when those squares agree with th
 #define ASSERT(e) ((void)sizeof(!(e)))
 #endif
 
-// The piece primitives and the light make, inline (board-private but for HacerCapturaLigera).
+// The piece primitives, inline (board-private).
 #include "board/pieces.h"
 // The attack tests over the square maps, inline: the board's makers and generators and the
-// exchange evaluation's light make build on them.
+// exchange evaluation build on them.
 #include "board/attack.h"
 // The make and unmake, inline (board-private but for the EnLinea pair the search uses).
 #include "board/makemove.h"

@@ -1,23 +1,6 @@
 // Making and unmaking moves and null moves: squares, kings, rights, en passant, clock,
-// piece counts and the incremental key. Writes TableroGlobal and the counts of Blancas/Negras;
-// owns PilaLigera, the stack of the exchange evaluation's light make (board.h).
+// piece counts and the incremental key. Writes TableroGlobal and the counts of Blancas/Negras.
 #include "board/makemove.h"
-
-POR_HILO TipoPilaLigera PilaLigera;
-
-// Takes back the last capture made by HacerCapturaLigera.
-void SeeDeshacerMovimiento() {
-  TipoTablero &t = TableroGlobal;
-  const auto &e = PilaLigera.Pila[--PilaLigera.Numero];
-  const int32_t jugada = e.Jugada;
-  const int o = Origen(jugada), d = Destino(jugada);
-  const int llega = t.Casillas[d];
-  const int pieza = Coronacion(jugada) != Ninguna ? (Pieza(jugada) <= ReyBlanco ? PeonBlanco : PeonNegro) : llega;
-  ReemplazarPieza(llega, Capturada(jugada), d);
-  PonerPieza<0>(pieza, o);
-  t.CasillaReyBlanco = e.CasillaReyBlanco;
-  t.CasillaReyNegro = e.CasillaReyNegro;
-}
 
 // En-passant capture of the pawn on AlPaso (the pawn that made the double step).
 static void CapturarAlPaso(int32_t jugada, int alPaso) {

@@ -1,5 +1,5 @@
 // Board-private, reached through board.h: the piece primitives that every maker and
-// unmaker writes the squares with, and the exchange evaluation's light make built on them.
+// unmaker writes the squares with.
 #pragma once
 
 #include "board/board.h"
@@ -71,11 +71,10 @@ template <int Clase> static SIEMPRE_EN_LINEA bool Captura(int q) {
 }
 
 // --- Piece primitives. Every maker and unmaker (the ordinary, castling, en passant and
-// promotion ones, perft's leaves and the exchange evaluation's light make) changes the
-// squares through these alone: a piece put on an empty square, taken off one, moved
-// onto a square (empty or holding a piece it takes) and moved back, and (for the light
-// make, below) one code giving way to another on a square. Each keeps
-// Casillas and the maps of the squares it touches; Partes says what else it keeps.
+// promotion ones and perft's leaves) changes the squares through these alone: a piece
+// put on an empty square, taken off one, moved onto a square (empty or holding a piece it
+// takes) and moved back. Each keeps Casillas and the maps of the squares it touches;
+// Partes says what else it keeps.
 constexpr int PIEZA_CLAVE = 1;    // the piece terms of the key, in the key k handed in
 constexpr int PIEZA_CUENTA = 2;   // the piece counts (of a put or taken-off king: Salir)
 constexpr int PIEZA_TODO = PIEZA_CLAVE | PIEZA_CUENTA;
@@ -160,31 +159,4 @@ static SIEMPRE_EN_LINEA void DevolverPieza(int p, int o, int d, int q, TipoTable
   c[o] = p;
   c[d] = q;
   if ((Partes & PIEZA_CUENTA) && Captura<Clase>(q)) DevolverCapturada<Bando>(q);
-}
-
-// The piece or empty square q on s gives way to the piece p: Casillas and maps only, for
-// the light make below, which keeps no key or counts.
-static SIEMPRE_EN_LINEA void ReemplazarPieza(int q, int p, int s) {
-  TipoTablero &t = TableroGlobal;
-  const uint64_t b = BitCasilla(s);
-  t.Mapas[q] ^= b;
-  t.Mapas[p] ^= b;
-  t.Casillas[s] = p;
-}
-
-// Makes the capture jugada with the light make: the piece leaves its square and the one
-// it takes gives way to it (or to its promotion piece), the king squares follow; no key
-// or counts.
-inline void HacerCapturaLigera(int32_t jugada) {
-  TipoTablero &t = TableroGlobal;
-  auto &e = PilaLigera.Pila[PilaLigera.Numero++];
-  e.Jugada = jugada;
-  e.CasillaReyBlanco = t.CasillaReyBlanco;
-  e.CasillaReyNegro = t.CasillaReyNegro;
-  const int o = Origen(jugada), d = Destino(jugada);
-  const int pieza = t.Casillas[o], tomada = t.Casillas[d];
-  if (pieza == ReyBlanco) t.CasillaReyBlanco = d;
-  else if (pieza == ReyNegro) t.CasillaReyNegro = d;
-  QuitarPieza<0>(pieza, o);
-  ReemplazarPieza(tomada, Coronacion(jugada) != Ninguna ? Coronacion(jugada) : pieza, d);
 }

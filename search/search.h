@@ -304,7 +304,6 @@ void ProbabilidadesLinea(int puntos, int *w, int *d, int *l);  // an info line's
 void ProbabilidadesWdl(int puntos, int material, int *w, int *d, int *l);  // per mille, sum 1000
 
 // --- Start-up, per-search reset and the driver
-void Inicializar_See();            // exchange evaluator; once at start-up
 void CrearTransposicion(int megas);// (re)creates the table with megas MB
 int  LimpiarTransposicion();       // empties every entry
 void SeguirCubetasEscritas(int seguir);  // 1: clear, then later clears rewrite only used buckets

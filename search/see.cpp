@@ -2,12 +2,7 @@
 // the sequence is followed on a local copy of the occupancy and the sets of pieces that
 // attack the target square, which lose each capturer and gain the slider standing behind
 // it. Legality is decided with the attack rules on that occupancy. The board is only read.
-#include <cstring>
-
 #include "search/search.h"
-
-// Clears the light make's stack; once at start-up.
-void Inicializar_See() { std::memset(&PilaLigera, 0, sizeof PilaLigera); }
 
 namespace {
 

@@ -19,7 +19,6 @@ static constexpr size_t TAMANO_LINEA = 8192;
 void IniciarMotor() {
   Salir = 0;
   Iniciar_AlphaBeta();
-  Inicializar_See();
   IniciarConfiguracion();
   CargarEvaluacion();
   LibroSql.SqliteCargada = Cargar_sqlite_dll();

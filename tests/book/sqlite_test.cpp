@@ -191,7 +191,6 @@ class LibroEnProceso : public ::testing::Test {
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     Salir = 0;
     Iniciar_AlphaBeta();
-    Inicializar_See();
     IniciarConfiguracion();
     CargarEvaluacion();
     LibroSql.SqliteCargada = Cargar_sqlite_dll();

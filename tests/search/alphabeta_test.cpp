@@ -213,7 +213,6 @@ class NodoSyzygy : public ::testing::Test {
     Salir = 0;
     EntradaPausada = 1;  // the searches read no input
     Iniciar_AlphaBeta();
-    Inicializar_See();
     CrearTransposicion(2);
     TablaDeFinales.SyzygyCargada = Cargar_syzygy_dll();
     CargarSyzygy(SYZYGY_TABLAS);
@@ -299,7 +298,6 @@ class NodoBusqueda : public ::testing::Test {
     Salir = 0;
     EntradaPausada = 1;
     Iniciar_AlphaBeta();
-    Inicializar_See();
     CrearTransposicion(2);
   }
   static void TearDownTestSuite() { EntradaPausada = 0; }

@@ -108,7 +108,6 @@ std::string Lista(const TipoMovimiento *lista, int n) {
 // Every score, then the whole list after every selection, full lists and capture lists.
 TEST(OrdenOraculo, SameScoresAndSameListAfterEverySelection) {
   CargarEvaluacion();
-  Inicializar_See();
   std::mt19937 rng(20261219);
   int listas = 0, negadas = 0, empates = 0;
   RecorrerPartidasAzar(rng, 3, 60, [&](int) {
@@ -158,7 +157,6 @@ TEST(OrdenOraculo, SameScoresAndSameListAfterEverySelection) {
 // tables (the selection's scan runs over many eight-slot groups and its last partial one).
 TEST(OrdenOraculo, LongListsSelectedToTheEnd) {
   CargarEvaluacion();
-  Inicializar_See();
   std::mt19937 rng(218);
   const char *posiciones[] = {
       "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1",

@@ -146,7 +146,6 @@ TEST_F(Orden, ExchangeVerdictFromTheScoreAgreesWithSee) {
   for (const char *fen : inicios) {
     for (int partida = 0; partida < 4; partida++) {
       PonerPosicion(fen);
-      Inicializar_See();
       for (int ply = 0; ply < 40; ply++) {
         const std::vector<int32_t> legales = JugadasLegales();
         if (legales.empty()) break;

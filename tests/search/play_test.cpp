@@ -46,7 +46,6 @@ class EntradaDePrueba {
 void IniciarMotor() {
   Salir = 0;
   Iniciar_AlphaBeta();
-  Inicializar_See();
   CargarEvaluacion();
   CrearTransposicion(16);
   A_Inicio(1);

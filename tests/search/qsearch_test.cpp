@@ -15,7 +15,6 @@ class Quiescencia : public ::testing::Test {
     Salir = 0;
     CrearTransposicion(2);
     HistoricoIniciar();
-    Inicializar_See();
     TipoJuego.Detener = 0;
     TipoJuego.ModoTiempo = 0;
     TipoJuego.Nodos = 1;  // away from the 1024-node input poll

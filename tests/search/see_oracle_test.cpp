@@ -169,7 +169,6 @@ int CompararPosicion(SeeReferencia &ref, int *fallos, const std::string &donde) 
 
 TEST(SeeReferencia, SameValuesAlongRandomGames) {
   PonerPosicion("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-  Inicializar_See();
   std::mt19937 rng(77);
   SeeReferencia ref;
   int fallos = 0, capturas = 0;
@@ -180,7 +179,6 @@ TEST(SeeReferencia, SameValuesAlongRandomGames) {
 
 TEST(SeeReferencia, SameValuesOverRandomPlacements) {
   PonerPosicion("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-  Inicializar_See();
   std::mt19937 rng(4242);
   SeeReferencia ref;
   int fallos = 0, capturas = 0;
@@ -233,7 +231,6 @@ std::string ColocacionCambio(std::mt19937 &rng) {
 
 TEST(SeeReferencia, SameValuesOverCrowdedSquares) {
   PonerPosicion("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-  Inicializar_See();
   std::mt19937 rng(2611);
   SeeReferencia ref;
   int fallos = 0, capturas = 0;
@@ -258,7 +255,6 @@ std::string SinRey(const std::string &fen, char rey) {
 
 TEST(SeeReferencia, SameValuesWithoutAKing) {
   PonerPosicion("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-  Inicializar_See();
   std::mt19937 rng(99);
   SeeReferencia ref;
   int fallos = 0, capturas = 0;

@@ -65,7 +65,6 @@ class SeeCaso : public ::testing::TestWithParam<CasoSee> {};
 TEST_P(SeeCaso, ValueAndBoardRestored) {
   const CasoSee &c = GetParam();
   PonerPosicion(c.fen);
-  Inicializar_See();
   const int32_t m = PalabraDe(c.movimiento);
   int antes[64];
   std::memcpy(antes, TableroGlobal.Casillas, sizeof antes);
@@ -96,7 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Casos, SeeCaso, ::testing::ValuesIn(kCasos),
 // A capture that leaves the own king attacked is given 1 and changes nothing.
 TEST(SeeIlegal, PinnedCapturerGivesOne) {
   PonerPosicion("4r1k1/8/8/3p4/8/4N3/8/4K3 w - - 0 1");
-  Inicializar_See();
   int antes[64];
   std::memcpy(antes, TableroGlobal.Casillas, sizeof antes);
   EXPECT_EQ(See(PalabraDe("e3d5"), 1), 1);

@@ -63,13 +63,19 @@ int PuntosStockfish(EngineProcess &sf, const std::string &fen, const std::string
 
 std::string Elo(int elo) { return "setoption name UCI_Elo value " + std::to_string(elo); }
 
+// The node budget of a rating, as this process's own search would set it.
+uint64_t PresupuestoDeElo(int elo) {
+  EloLimitado = elo;
+  const uint64_t p = PresupuestoFuerza();
+  EloLimitado = 0;
+  return p;
+}
+
 // At every rating, with every searched line shown (MultiPV 4), the bestmove is legal and the
 // first move of one of the last iteration's lines; shown as one line (MultiPV 1), the search
-// prints one line per depth without a multipv field and still plays a legal move. A lower
-// rating searches fewer nodes.
+// prints one line per depth without a multipv field and still plays a legal move.
 TEST(FuerzaLimitada, JugadasLegalesEntreLasLineasBuscadas) {
   EngineProcess sf("", {}, kStockfish);
-  std::map<int, long long> nodos;
   for (int elo : {ELO_MINIMO, 1700, 2000, ELO_MAXIMO}) {
     for (int mostradas : {4, 1}) {
       EngineProcess motor;
@@ -98,13 +104,33 @@ TEST(FuerzaLimitada, JugadasLegalesEntreLasLineasBuscadas) {
         EXPECT_EQ(ultimas.size(), static_cast<size_t>(mostradas));
         if (mostradas == 4) {
           EXPECT_TRUE(ultimas.count(mejor)) << mejor << " is none of the lines at " << elo;
-        } else {
-          nodos[elo] += Campo(lineas[lineas.size() - 2], "nodes");
         }
       }
       motor.Send("quit");
       EXPECT_EQ(motor.Wait(), 0);
     }
+  }
+}
+
+// A lower rating searches fewer nodes. The searches get a minute each, so that the node
+// budget ends them and not the clock, however slow the build or busy the machine.
+TEST(FuerzaLimitada, MenosNodosAMenorElo) {
+  std::map<int, long long> nodos;
+  for (int elo : {ELO_MINIMO, 1700, 2000}) {
+    EngineProcess motor;
+    motor.Send("setoption name UCI_LimitStrength value true");
+    motor.Send(Elo(elo));
+    for (const std::string &fen : {Posicion(0), Posicion(4), Posicion(11)}) {
+      motor.Send(std::string("position fen ") + fen);
+      motor.Send("go movetime 60000");
+      const std::vector<std::string> lineas = motor.ReadUntil("bestmove", 70000);
+      ASSERT_GE(lineas.size(), 2u) << "no bestmove at " << elo << " for " << fen;
+      const long long n = Campo(lineas[lineas.size() - 2], "nodes");
+      EXPECT_GE(static_cast<uint64_t>(n), PresupuestoDeElo(elo)) << elo << " " << fen;
+      nodos[elo] += n;
+    }
+    motor.Send("quit");
+    EXPECT_EQ(motor.Wait(), 0);
   }
   EXPECT_LT(nodos[ELO_MINIMO], nodos[1700]);
   EXPECT_LT(nodos[1700], nodos[2000]);

@@ -19,7 +19,6 @@ class EngineState : public testing::Test {
   static void SetUpTestSuite() {
     Salir = 0;
     Iniciar_AlphaBeta();
-    Inicializar_See();
     IniciarConfiguracion();
     CargarEvaluacion();
     UciNewGame();
