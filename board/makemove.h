@@ -384,15 +384,9 @@ static SIEMPRE_EN_LINEA void Deshacer() {
 // for every move. A child may move the history down (ApuntarClave), the node's key with it,
 // so the count is taken as it stands at each move, never from the node.
 static SIEMPRE_EN_LINEA TipoNodo GuardarNodo() {
-  TipoTablero &t = TableroGlobal;
-  TipoDeshacer &e = t.Deshacer[t.Ply];
-  e.Clave = t.Clave;
-  CopiarReyesYDerechos(&e.CasillaReyBlanco, &t.CasillaReyBlanco);
-  e.AlPaso = t.AlPaso;
-  e.Regla50 = t.Regla50;
-  ApuntarClave(t.Clave);
-  const uint32_t base = t.Clave ^ zobrist_Tablero[ZOBRIST_TURNO] ^ (t.AlPaso != 0 ? zobrist_Tablero[t.AlPaso] : 0);
-  return TipoNodo{&e, t.Ply, t.Turno, 0, base, PlyTras(t.Ply), t.Regla50};
+  TipoNodo nodo = GuardarEstado();
+  nodo.NumeroClaves = 0;  // never read: each move takes the count as it stands
+  return nodo;
 }
 static SIEMPRE_EN_LINEA int HacerMovimientoLegalEnLinea(int32_t jugada, const TipoNodo &n, int enJaque) {
   TipoTablero &t = TableroGlobal;

@@ -220,12 +220,8 @@ std::string ColocacionCambio(std::mt19937 &rng) {
       if (c == 'K' || c == 'k') c = c == 'K' ? 'Q' : 'q';
       tablero[libre(rng() % 5 != 0, c == 'P' || c == 'p')] = c;
     }
-    std::string fen = CampoTablero(std::string(tablero, 64));
-    const int turno = static_cast<int>(rng() % 2);
-    fen += turno ? " w - - 0 1" : " b - - 0 1";
-    if (!PrepararPosicion(fen, 0)) continue;
-    if (Jaque(turno ? 0 : 1)) continue;  // the side not to move may not stand in check
-    return fen;
+    const std::string fen = FenConTurnoAzar(rng, tablero);
+    if (!fen.empty()) return fen;
   }
 }
 

@@ -80,6 +80,18 @@ inline std::string CampoTablero(const std::string &casillas) {
   return r;
 }
 
+// The FEN of the 64 squares of tablero (a8 first, '.' empty) with a random side to move,
+// set up on the board; "" when the reader refuses it or the side not to move stands in
+// check.
+inline std::string FenConTurnoAzar(std::mt19937 &rng, const char *tablero) {
+  std::string fen = CampoTablero(std::string(tablero, 64));
+  const int turno = static_cast<int>(rng() % 2);
+  fen += turno ? " w - - 0 1" : " b - - 0 1";
+  if (!PrepararPosicion(fen, 0)) return "";
+  if (Jaque(turno ? 0 : 1)) return "";
+  return fen;
+}
+
 // Places the two kings at random on the 64 square letters, not side by side.
 inline void ReyesAzar(std::mt19937 &rng, char *tablero) {
   const int rb = static_cast<int>(rng() % 64);
@@ -111,11 +123,7 @@ inline std::string ColocacionAzar(std::mt19937 &rng) {
       while (tablero[s] != '.' || ((c == 'P' || c == 'p') && (s < 8 || s >= 56)));
       tablero[s] = c;
     }
-    std::string fen = CampoTablero(std::string(tablero, 64));
-    const int turno = static_cast<int>(rng() % 2);
-    fen += turno ? " w - - 0 1" : " b - - 0 1";
-    if (!PrepararPosicion(fen, 0)) continue;
-    if (Jaque(turno ? 0 : 1)) continue;  // the side not to move may not stand in check
-    return fen;
+    const std::string fen = FenConTurnoAzar(rng, tablero);
+    if (!fen.empty()) return fen;
   }
 }
